@@ -1,0 +1,162 @@
+#include "link/hardware_serial_port.h"
+
+#include "link/serial_error.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QTimer>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+QString permissionHint(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    const QByteArray local = QFileInfo(path).canonicalFilePath().toLocal8Bit();
+    if (!local.isEmpty() && ::stat(local.constData(), &st) == 0) {
+        if (const group *owner = ::getgrgid(st.st_gid))
+            return QStringLiteral(" Ask an administrator to add your user to the group '%1' "
+                                  "that owns the device, then log in again.")
+                .arg(QString::fromLocal8Bit(owner->gr_name));
+    }
+    return QStringLiteral(" Ask an administrator to add your user to the group that owns "
+                          "the device (for example 'dialout').");
+#else
+    Q_UNUSED(path);
+    return QString();
+#endif
+}
+
+} // namespace
+
+HardwareSerialPort::HardwareSerialPort(QObject *parent) : SerialPort(parent)
+{
+    // readyRead also fires inside blocking waits; the receive event is handed to the
+    // event loop so that it never runs in the middle of a transaction.
+    connect(&m_serial, &QSerialPort::readyRead, this, [this] {
+        if (m_rxQueued)
+            return;
+        m_rxQueued = true;
+        QMetaObject::invokeMethod(this, &HardwareSerialPort::deliverRxChar, Qt::QueuedConnection);
+    });
+}
+
+void HardwareSerialPort::deliverRxChar()
+{
+    m_rxQueued = false;
+    if (!m_serial.isOpen())
+        return;
+    const qint64 count = m_serial.bytesAvailable();
+    if (count > 0)
+        emit rxChar(count);
+}
+
+QStringList HardwareSerialPort::enumeratePorts()
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        names.append(info.systemLocation());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void HardwareSerialPort::setPortName(const QString &name)
+{
+    m_name = name;
+}
+
+void HardwareSerialPort::open(qint32 baudRate)
+{
+    if (m_serial.isOpen())
+        m_serial.close();
+    // Line settings are applied before opening: some drivers, pseudo-terminals among
+    // them, refuse to change parity on an open line.
+    m_serial.setPortName(m_name);
+    m_serial.setBaudRate(baudRate);
+    m_serial.setDataBits(QSerialPort::Data8);
+    m_serial.setParity(QSerialPort::OddParity);
+    m_serial.setStopBits(QSerialPort::OneStop);
+    m_serial.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_serial.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError code = m_serial.error();
+        QString text = QStringLiteral("Cannot open serial port %1: %2.")
+                           .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name,
+                                m_serial.errorString());
+        if (code == QSerialPort::PermissionError)
+            text += permissionHint(m_name);
+        m_serial.clearError();
+        throw SerialError(text);
+    }
+    // A line without modem-control lines (a pseudo-terminal) refuses these; there they
+    // are inactive anyway.
+    m_serial.setDataTerminalReady(false);
+    m_serial.setRequestToSend(false);
+    m_serial.clearError();
+}
+
+void HardwareSerialPort::close()
+{
+    m_serial.close();
+    m_serial.clearError();
+}
+
+void HardwareSerialPort::throwIfFailed(const QString &what)
+{
+    const QSerialPort::SerialPortError code = m_serial.error();
+    if (code == QSerialPort::NoError || code == QSerialPort::TimeoutError) {
+        m_serial.clearError();
+        return;
+    }
+    const QString text = QStringLiteral("Serial port %1: %2 failed: %3.")
+                             .arg(m_name, what, m_serial.errorString());
+    m_serial.clearError();
+    throw SerialError(text);
+}
+
+void HardwareSerialPort::write(const QByteArray &bytes)
+{
+    if (m_serial.write(bytes) != bytes.size())
+        throwIfFailed(QStringLiteral("write"));
+    while (m_serial.bytesToWrite() > 0) {
+        if (!m_serial.waitForBytesWritten(1000)) {
+            throwIfFailed(QStringLiteral("write"));
+            throw SerialError(QStringLiteral("Serial port %1: write timed out.").arg(m_name));
+        }
+    }
+    throwIfFailed(QStringLiteral("write"));
+}
+
+qint64 HardwareSerialPort::inputCount()
+{
+    throwIfFailed(QStringLiteral("read"));
+    return m_serial.bytesAvailable();
+}
+
+char HardwareSerialPort::readByte()
+{
+    char byte = 0;
+    if (!m_serial.getChar(&byte))
+        throwIfFailed(QStringLiteral("read"));
+    return byte;
+}
+
+void HardwareSerialPort::clearBuffers()
+{
+    m_serial.clear(QSerialPort::AllDirections);
+    throwIfFailed(QStringLiteral("purge"));
+}
+
+bool HardwareSerialPort::waitForInput(int msecs)
+{
+    if (m_serial.bytesAvailable() > 0)
+        return true;
+    m_serial.waitForReadyRead(msecs);
+    throwIfFailed(QStringLiteral("read"));
+    return m_serial.bytesAvailable() > 0;
+}

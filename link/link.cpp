@@ -1,0 +1,156 @@
+#include "link/link.h"
+
+#include "link/serial_error.h"
+#include "link/speeds.h"
+
+#include <QElapsedTimer>
+
+Link::Link(SerialPort &port, TrafficLog &log, QObject *parent)
+    : QObject(parent), m_port(port), m_log(log)
+{
+}
+
+void Link::openAtSpeed(int speedIndex)
+{
+    m_port.open(kBaudRates.at(speedIndex));
+}
+
+void Link::close()
+{
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+void Link::failAndClose(const SerialError &error)
+{
+    m_rxEventsEnabled = true;
+    try {
+        m_port.close();
+    } catch (const SerialError &) {
+        // The original error is the one worth showing.
+    }
+    throw error;
+}
+
+void Link::sendCommand(const QString &text)
+{
+    if (!m_port.isOpen())
+        return;
+    try {
+        m_port.write(text.toLatin1() + '\r');
+    } catch (const SerialError &error) {
+        failAndClose(error);
+    }
+}
+
+QString Link::collectLine(EndRule rule, int idleLimitMs)
+{
+    QString collected;
+    int taken = 0;
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer idle;
+    idle.start();
+    try {
+        for (;;) {
+            if (m_port.inputCount() > 0) {
+                const char byte = m_port.readByte();
+                idle.restart();
+                ++taken;
+                if (byte == '\r')
+                    break;
+                if (byte == '\n') {
+                    // A line feed before any reply byte is the tail of the previous CR LF
+                    // that arrived after the buffers were cleared.
+                    if (rule == EndRule::CrOrLf && taken > 1)
+                        break;
+                    continue;
+                }
+                collected.append(QLatin1Char(byte));
+                if (taken >= kMaxReplyBytes || total.elapsed() >= kMaxReplyMs)
+                    break;
+                continue;
+            }
+            const qint64 idleLeft = idleLimitMs - idle.elapsed();
+            const qint64 totalLeft = kMaxReplyMs - total.elapsed();
+            const qint64 wait = std::min(idleLeft, totalLeft);
+            if (wait <= 0)
+                break;
+            m_port.waitForInput(int(wait));
+        }
+    } catch (const SerialError &error) {
+        failAndClose(error);
+    }
+    return collected;
+}
+
+QString Link::transact(const QString &text)
+{
+    if (!m_port.isOpen())
+        return {};
+    m_rxEventsEnabled = false;
+    try {
+        m_port.clearBuffers();
+    } catch (const SerialError &error) {
+        failAndClose(error);
+    }
+    sendCommand(text);
+    const QString reply = collectLine(EndRule::CrOrLf, kIdleLimitMs);
+    m_rxEventsEnabled = true;
+    return reply;
+}
+
+QString Link::readReplyLine()
+{
+    if (!m_port.isOpen())
+        return {};
+    return collectLine(EndRule::CrOnly, kLineIdleLimitMs);
+}
+
+QString Link::addressCommand(const QString &text, int id)
+{
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return text + QLatin1Char(' ') + QString::number(id);
+    return text.left(space) + QLatin1Char(' ') + QString::number(id) + text.mid(space);
+}
+
+std::pair<QString, QString> Link::unwrapAddressedReply(const QString &reply)
+{
+    const qsizetype space = reply.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return {reply, QString()};
+    return {reply.left(space), reply.mid(space + 1)};
+}
+
+QString Link::query(const QString &text)
+{
+    if (m_rs485)
+        return unwrapAddressedReply(transact(addressCommand(text, m_rs485Id))).second;
+    return transact(text);
+}
+
+QString Link::queryLogged(const QString &text)
+{
+    const QString sent = m_rs485 ? addressCommand(text, m_rs485Id) : text;
+    QString reply;
+    try {
+        reply = transact(sent);
+    } catch (const SerialError &) {
+        logLine(sent);
+        throw;
+    }
+    logLine(sent);
+    logLine(reply);
+    return m_rs485 ? unwrapAddressedReply(reply).second : reply;
+}
+
+void Link::logLine(const QString &text)
+{
+    m_log.logLine(text);
+}
+
+int Link::expectReply(const QString &text, const QString &expected)
+{
+    return queryLogged(text) == expected ? 0 : 2;
+}

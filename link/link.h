@@ -1,0 +1,71 @@
+#pragma once
+
+#include "link/serial_error.h"
+#include "link/serial_port.h"
+#include "link/traffic_log.h"
+
+#include <QObject>
+#include <QString>
+#include <utility>
+
+// Command/reply transactions with the controller, RS485 addressing and the traffic log.
+// Everything runs on the caller's thread and blocks it until the reply is complete or
+// the wait gives up; no window events are processed meanwhile. A SerialError from the
+// port ends the transaction with the port closed and is passed on to the caller.
+class Link : public QObject
+{
+    Q_OBJECT
+public:
+    // transact gives up once this long has passed without a new byte.
+    static constexpr int kIdleLimitMs = 100;
+    // readReplyLine gives up after about this long without a new byte.
+    static constexpr int kLineIdleLimitMs = 100;
+    // A reply that keeps streaming without a line end is cut at whichever bound comes
+    // first: no real reply is longer than a table line, and 2 s is twenty idle limits.
+    static constexpr int kMaxReplyBytes = 4096;
+    static constexpr int kMaxReplyMs = 2000;
+
+    Link(SerialPort &port, TrafficLog &log, QObject *parent = nullptr);
+
+    SerialPort &port() { return m_port; }
+    TrafficLog &trafficLog() { return m_log; }
+
+    // Connection way: false for RS232 (lines as they are), true for RS485 (addressed).
+    void setRs485(bool on) { m_rs485 = on; }
+    bool rs485() const { return m_rs485; }
+    void setRs485Id(int id) { m_rs485Id = id; }
+    int rs485Id() const { return m_rs485Id; }
+
+    // False while transact reads its reply; the receive-event handler leaves bytes alone then.
+    bool rxEventsEnabled() const { return m_rxEventsEnabled; }
+
+    bool connected() const { return m_port.isOpen(); }
+    // Opens the selected port at speed index 0..4 with 8 data bits, odd parity, 1 stop bit.
+    void openAtSpeed(int speedIndex);
+    void close();
+
+    void sendCommand(const QString &text);
+    QString transact(const QString &text);
+    QString readReplyLine();
+    QString query(const QString &text);
+    QString queryLogged(const QString &text);
+    void logLine(const QString &text);
+    // 0 when the reply equals expected exactly, 2 otherwise.
+    int expectReply(const QString &text, const QString &expected);
+
+    static QString addressCommand(const QString &text, int id);
+    // The text before the first space and the text after it; without a space, the whole
+    // reply and an empty text.
+    static std::pair<QString, QString> unwrapAddressedReply(const QString &reply);
+
+private:
+    enum class EndRule { CrOrLf, CrOnly };
+    QString collectLine(EndRule rule, int idleLimitMs);
+    [[noreturn]] void failAndClose(const SerialError &error);
+
+    SerialPort &m_port;
+    TrafficLog &m_log;
+    bool m_rs485 = false;
+    int m_rs485Id = 1;
+    bool m_rxEventsEnabled = false;
+};

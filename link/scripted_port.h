@@ -1,0 +1,44 @@
+#pragma once
+
+#include "link/serial_port.h"
+
+#include <QList>
+
+// An in-memory port for unit tests: every command line written (ending in CR) is
+// recorded and answered with the next scripted reply, byte for byte.
+class ScriptedPort : public SerialPort
+{
+    Q_OBJECT
+public:
+    using SerialPort::SerialPort;
+
+    QStringList ports;
+    // Replies handed out in order, one per command line written; an empty entry is silence.
+    QList<QByteArray> replies;
+    // Every command line written, without its CR.
+    QList<QByteArray> written;
+    // Bytes pending as if they had been received.
+    QByteArray input;
+    // The baud rate of the last open, 0 when never opened.
+    qint32 baudRate = 0;
+    // Makes open fail with this text when not empty.
+    QString openError;
+    int opens = 0;
+
+    QStringList enumeratePorts() override { return ports; }
+    void setPortName(const QString &name) override { m_name = name; }
+    QString portName() const override { return m_name; }
+    void open(qint32 rate) override;
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    void write(const QByteArray &bytes) override;
+    qint64 inputCount() override { return input.size(); }
+    char readByte() override;
+    void clearBuffers() override { input.clear(); }
+    bool waitForInput(int msecs) override;
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QByteArray m_partial;
+};

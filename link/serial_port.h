@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+// The operations the utility needs of a serial port. Every failing operation throws
+// SerialError. Line settings are always 8 data bits, odd parity, 1 stop bit, no flow
+// control, DTR and RTS inactive; only the baud rate varies.
+class SerialPort : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SerialPort() override = default;
+
+    // Names of the serial ports present, sorted in text order.
+    virtual QStringList enumeratePorts() = 0;
+
+    virtual void setPortName(const QString &name) = 0;
+    virtual QString portName() const = 0;
+
+    // Opens the named port at the given baud rate with the fixed line settings.
+    virtual void open(qint32 baudRate) = 0;
+    virtual void close() = 0;
+    // True exactly while the port is open; read from the port every time.
+    virtual bool isOpen() const = 0;
+
+    // Writes all bytes, in order, before returning.
+    virtual void write(const QByteArray &bytes) = 0;
+    // Number of received bytes waiting to be read.
+    virtual qint64 inputCount() = 0;
+    // Takes one pending byte; only called when inputCount() > 0.
+    virtual char readByte() = 0;
+    // Discards all pending received and unsent bytes.
+    virtual void clearBuffers() = 0;
+    // Blocks until at least one byte is pending or msecs have passed, without running
+    // the event loop. Returns whether a byte is pending.
+    virtual bool waitForInput(int msecs) = 0;
+
+signals:
+    // Delivered through the event loop, never inside a blocking wait, and only while
+    // bytes are pending at the moment of delivery.
+    void rxChar(qint64 count);
+};
