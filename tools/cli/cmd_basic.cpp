@@ -1,0 +1,33 @@
+#include "link/hardware_serial_port.h"
+#include "link/serial_error.h"
+#include "tools/cli/cli_session.h"
+#include "tools/cli/commands.h"
+
+int runPorts(const CliOptions &)
+{
+    HardwareSerialPort port;
+    for (const QString &name : port.enumeratePorts())
+        out() << name << Qt::endl;
+    return ExitDone;
+}
+
+int runSend(const CliOptions &options)
+{
+    if (options.args.size() != 1) {
+        err() << "send takes exactly one TEXT argument (quote it when it holds blanks)" << Qt::endl;
+        return ExitUsage;
+    }
+    CliSession session;
+    if (const int code = openSession(options, session); code != ExitDone)
+        return code;
+    const int from = session.log.lineCount();
+    try {
+        session.link.queryLogged(options.args.first());
+    } catch (const SerialError &error) {
+        printLogSince(session, from);
+        err() << error.text() << Qt::endl;
+        return ExitNoDevice;
+    }
+    printLogSince(session, from);
+    return ExitDone;
+}

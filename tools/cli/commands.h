@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tools/cli/cli_options.h"
+
+#include <QString>
+
+// One command of varo-cli: its name, its synopsis for --help, and what runs it.
+struct CliCommand {
+    const char *name;
+    const char *synopsis;
+    const char *help;
+    bool needsPort;
+    int (*run)(const CliOptions &options);
+};
+
+int runPorts(const CliOptions &options);
+int runSend(const CliOptions &options);

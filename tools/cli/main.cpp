@@ -1,0 +1,98 @@
+#include "tools/cli/cli_session.h"
+#include "tools/cli/commands.h"
+
+#include <QCoreApplication>
+#include <array>
+
+namespace {
+
+// New commands are added here; each runs through the same core as the window.
+const std::array kCommands{
+    CliCommand{"ports", "ports", "print the serial ports present, one per line", false, runPorts},
+    CliCommand{"send", "send TEXT",
+               "send TEXT as one command and print the traffic-log lines it added "
+               "(the command as sent, the raw reply)",
+               true, runSend},
+};
+
+void printHelp()
+{
+    out() << "Usage: varo-cli [options] COMMAND [ARGS...]\n"
+             "Talks to a VARO position-trigger controller over a serial line.\n\n"
+             "Options:\n"
+             "  --port PATH   serial device to open (required by device commands)\n"
+             "  --speed K     open at speed index K: 0 9600, 1 19200, 2 38400, 3 57600,\n"
+             "                4 115200 baud\n"
+             "  --rs485       talk to an addressed unit on an RS485 bus\n"
+             "  --id N        bus ID of that unit, 1 to 9 (default 1)\n"
+             "  --help        show this text\n\n"
+             "Commands:\n";
+    for (const CliCommand &command : kCommands)
+        out() << "  " << QString::fromLatin1(command.synopsis).leftJustified(28) << ' '
+              << command.help << '\n';
+    out() << "\nExit codes: 0 done, 1 the device refused or a check failed, 2 usage error,\n"
+             "3 port error or no device.\n";
+    out().flush();
+}
+
+int usage(const QString &text)
+{
+    err() << "varo-cli: " << text << "\nTry 'varo-cli --help'." << Qt::endl;
+    return ExitUsage;
+}
+
+bool readInt(const QStringList &args, int &i, int low, int high, int &value)
+{
+    if (i + 1 >= args.size())
+        return false;
+    bool ok = false;
+    value = args.at(++i).toInt(&ok);
+    return ok && value >= low && value <= high;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    CliOptions options;
+    int i = 0;
+    for (; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            printHelp();
+            return ExitDone;
+        } else if (arg == QLatin1String("--port")) {
+            if (i + 1 >= args.size())
+                return usage(QStringLiteral("--port needs a PATH"));
+            options.port = args.at(++i);
+        } else if (arg == QLatin1String("--speed")) {
+            if (!readInt(args, i, 0, 4, options.speed))
+                return usage(QStringLiteral("--speed needs an index from 0 to 4"));
+        } else if (arg == QLatin1String("--rs485")) {
+            options.rs485 = true;
+        } else if (arg == QLatin1String("--id")) {
+            if (!readInt(args, i, 1, 9, options.id))
+                return usage(QStringLiteral("--id needs a bus ID from 1 to 9"));
+            options.idGiven = true;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return usage(QStringLiteral("unknown option %1").arg(arg));
+        } else {
+            break;
+        }
+    }
+    if (i >= args.size())
+        return usage(QStringLiteral("no command given"));
+    options.command = args.at(i);
+    options.args = args.mid(i + 1);
+
+    for (const CliCommand &command : kCommands) {
+        if (options.command != QLatin1String(command.name))
+            continue;
+        if (command.needsPort && options.port.isEmpty())
+            return usage(QStringLiteral("%1 needs --port PATH").arg(options.command));
+        return command.run(options);
+    }
+    return usage(QStringLiteral("unknown command %1").arg(options.command));
+}
