@@ -27,6 +27,13 @@ void ScriptedPort::write(const QByteArray &bytes)
     }
 }
 
+qint64 ScriptedPort::inputCount()
+{
+    if (!readError.isEmpty())
+        throw SerialError(readError);
+    return input.size();
+}
+
 char ScriptedPort::readByte()
 {
     const char byte = input.at(0);

@@ -24,6 +24,9 @@ public:
     // Makes open fail with this text when not empty.
     QString openError;
     int opens = 0;
+    // Makes every read-side operation fail with this text when not empty, as a port
+    // whose device was pulled out does.
+    QString readError;
 
     QStringList enumeratePorts() override { return ports; }
     void setPortName(const QString &name) override { m_name = name; }
@@ -32,7 +35,7 @@ public:
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
     void write(const QByteArray &bytes) override;
-    qint64 inputCount() override { return input.size(); }
+    qint64 inputCount() override;
     char readByte() override;
     void clearBuffers() override { input.clear(); }
     bool waitForInput(int msecs) override;

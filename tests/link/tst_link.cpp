@@ -1,0 +1,210 @@
+#include "link/link.h"
+#include "link/scripted_port.h"
+#include "link/serial_error.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+class TstLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedPort m_port;
+    TrafficLog m_log;
+    Link m_link{m_port, m_log};
+
+private slots:
+    void init()
+    {
+        m_port.replies.clear();
+        m_port.written.clear();
+        m_port.input.clear();
+        m_port.readError.clear();
+        m_port.open(9600);
+        m_log.clear();
+        m_link.setRs485(false);
+        m_link.setRs485Id(1);
+    }
+
+    void addressCommand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("argument") << "ptp 1" << 3 << "ptp 3 1";
+        QTest::newRow("no argument") << "ver" << 3 << "ver 3";
+        QTest::newRow("two arguments") << "od 10 20" << 9 << "od 9 10 20";
+        QTest::newRow("trailing blank") << "ifp " << 2 << "ifp 2 ";
+        QTest::newRow("empty") << "" << 1 << " 1";
+    }
+    void addressCommand()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, id);
+        QTEST(Link::addressCommand(text, id), "expected");
+    }
+
+    void unwrapAddressedReply_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("addressed") << "3 OK" << "3" << "OK";
+        QTest::newRow("no space") << "OK" << "OK" << "";
+        QTest::newRow("pair keeps later blanks") << "1 0 15" << "1" << "0 15";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("leading space") << " 7" << "" << "7";
+    }
+    void unwrapAddressedReply()
+    {
+        QFETCH(QString, reply);
+        const auto [head, payload] = Link::unwrapAddressedReply(reply);
+        QTEST(head, "head");
+        QTEST(payload, "payload");
+    }
+
+    void logKeepsAtMost1001Lines()
+    {
+        for (int i = 0; i < 1000; ++i)
+            m_link.logLine(QString::number(i));
+        m_link.logLine(QStringLiteral("1000"));
+        QCOMPARE(m_log.lineCount(), 1001);
+        m_link.logLine(QStringLiteral("next"));
+        QCOMPARE(m_log.lines(), QStringList{QStringLiteral("next")});
+    }
+
+    void typedLinesCountTowardsTheLimit()
+    {
+        for (int i = 0; i < 1000; ++i)
+            m_link.logLine(QString::number(i));
+        m_log.typeText(QStringLiteral("ver\r"));
+        QCOMPARE(m_log.lineCount(), 1001);
+        QCOMPARE(m_log.lines().last(), QStringLiteral("ver"));
+        m_link.logLine(QStringLiteral("reply"));
+        QCOMPARE(m_log.lineCount(), 1);
+    }
+
+    void expectReplyComparesWholeText_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("result");
+        QTest::newRow("exact") << QByteArray("OK\r\n") << 0;
+        QTest::newRow("trailing blank") << QByteArray("OK \r\n") << 2;
+        QTest::newRow("lower case") << QByteArray("ok\r\n") << 2;
+        QTest::newRow("silence") << QByteArray() << 2;
+    }
+    void expectReplyComparesWholeText()
+    {
+        QFETCH(QByteArray, reply);
+        m_port.replies = {reply};
+        QTEST(m_link.expectReply(QStringLiteral("ptc 1"), QStringLiteral("OK")), "result");
+    }
+
+    void replyEndings_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("waitsForIdle");
+        QTest::newRow("CR LF") << QByteArray("OK\r\n") << "OK" << false;
+        QTest::newRow("CR alone") << QByteArray("OK\r") << "OK" << false;
+        QTest::newRow("LF alone") << QByteArray("OK\n") << "OK" << false;
+        QTest::newRow("no line end keeps last byte") << QByteArray("OK") << "OK" << true;
+        QTest::newRow("single byte") << QByteArray("X") << "X" << true;
+        QTest::newRow("residue LF skipped") << QByteArray("\nOK\r\n") << "OK" << false;
+    }
+    void replyEndings()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, waitsForIdle);
+        m_port.replies = {reply};
+        QElapsedTimer timer;
+        timer.start();
+        QTEST(m_link.transact(QStringLiteral("ver")), "text");
+        if (waitsForIdle)
+            QVERIFY(timer.elapsed() >= Link::kIdleLimitMs);
+        else
+            QVERIFY(timer.elapsed() < Link::kIdleLimitMs);
+    }
+
+    void transactClearsStaleBytesAndFramesCommand()
+    {
+        m_port.input = "stale\r\n";
+        m_port.replies = {"OK\r\n"};
+        QCOMPARE(m_link.transact(QStringLiteral("rsp 1000")), QStringLiteral("OK"));
+        QCOMPARE(m_port.written, QList<QByteArray>{"rsp 1000"});
+    }
+
+    void endlessStreamIsCut()
+    {
+        m_port.replies = {QByteArray(3 * Link::kMaxReplyBytes, 'x')};
+        const QString reply = m_link.transact(QStringLiteral("ver"));
+        QCOMPARE(reply.size(), Link::kMaxReplyBytes);
+    }
+
+    void rxEventsEnabledAfterFirstTransaction()
+    {
+        ScriptedPort port;
+        TrafficLog log;
+        Link link(port, log);
+        QVERIFY(!link.rxEventsEnabled());
+        port.open(9600);
+        port.replies = {"OK\r\n"};
+        link.transact(QStringLiteral("fsp"));
+        QVERIFY(link.rxEventsEnabled());
+    }
+
+    void closedPortSendsNothingButLogs()
+    {
+        m_port.close();
+        QCOMPARE(m_link.queryLogged(QStringLiteral("ver")), QString());
+        QVERIFY(m_port.written.isEmpty());
+        QCOMPARE(m_log.lines(), (QStringList{QStringLiteral("ver"), QString()}));
+        QCOMPARE(m_link.readReplyLine(), QString());
+    }
+
+    void rs485AddressesAndStripsTheId_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("addressed reply") << QByteArray("3 OK\r\n") << "OK";
+        QTest::newRow("reply without id") << QByteArray("OK\r\n") << "";
+    }
+    void rs485AddressesAndStripsTheId()
+    {
+        QFETCH(QByteArray, reply);
+        m_link.setRs485(true);
+        m_link.setRs485Id(3);
+        m_port.replies = {reply};
+        QTEST(m_link.queryLogged(QStringLiteral("ver")), "payload");
+        QCOMPARE(m_port.written, QList<QByteArray>{"ver 3"});
+        QCOMPARE(m_log.lines(),
+                 (QStringList{QStringLiteral("ver 3"), QString::fromLatin1(reply.trimmed())}));
+    }
+
+    void readReplyLineSkipsLfAndEndsAtCr()
+    {
+        m_port.input = "\n100\r\n200\r\nThe End!\r\n";
+        QCOMPARE(m_link.readReplyLine(), QStringLiteral("100"));
+        QCOMPARE(m_link.readReplyLine(), QStringLiteral("200"));
+        QCOMPARE(m_link.readReplyLine(), QStringLiteral("The End!"));
+        QCOMPARE(m_link.readReplyLine(), QString());
+    }
+
+    void serialFailureClosesThePortAndPropagates()
+    {
+        m_port.replies = {"O"};
+        m_port.readError = QStringLiteral("device removed");
+        try {
+            m_link.queryLogged(QStringLiteral("ver"));
+            QFAIL("the serial error must reach the caller");
+        } catch (const SerialError &error) {
+            QCOMPARE(error.text(), QStringLiteral("device removed"));
+        }
+        QVERIFY(!m_link.connected());
+        QVERIFY(m_link.rxEventsEnabled());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLink)
+#include "tst_link.moc"

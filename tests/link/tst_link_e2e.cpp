@@ -1,0 +1,140 @@
+#include "link/hardware_serial_port.h"
+#include "link/link.h"
+#include "link/serial_error.h"
+#include "tests/support/sim_process.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+const QString kIdent = QStringLiteral("VARO_K410 0 2 5");
+}
+
+// Transactions against the simulated controller over a real pseudo-terminal.
+class TstLinkE2e : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Session {
+        explicit Session(const QStringList &simArgs) : sim(simArgs) {}
+        SimProcess sim;
+        HardwareSerialPort port;
+        TrafficLog log;
+        Link link{port, log};
+        bool open(int speedIndex = 0)
+        {
+            if (!sim.started())
+                return false;
+            port.setPortName(sim.path());
+            link.openAtSpeed(speedIndex);
+            return link.connected();
+        }
+    };
+
+private slots:
+    void replyEndings_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("waitsForIdle");
+        QTest::newRow("CR LF") << QString() << false;
+        QTest::newRow("CR alone") << QStringLiteral("cr-only") << false;
+        QTest::newRow("no line end") << QStringLiteral("no-eol") << true;
+    }
+    void replyEndings()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, waitsForIdle);
+        QStringList args{QStringLiteral("--ident"), kIdent};
+        if (!fault.isEmpty())
+            args << QStringLiteral("--fault") << fault;
+        Session s(args);
+        QVERIFY(s.open());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(s.link.queryLogged(QStringLiteral("ver")), kIdent);
+        QCOMPARE(timer.elapsed() >= Link::kIdleLimitMs, waitsForIdle);
+        QCOMPARE(s.log.lines(), (QStringList{QStringLiteral("ver"), kIdent}));
+        QCOMPARE(s.sim.received(), QStringList{QStringLiteral("ver")});
+    }
+
+    void wrongSpeedGetsNoAnswer()
+    {
+        Session s({QStringLiteral("--speed"), QStringLiteral("2")});
+        QVERIFY(s.open(0));
+        QCOMPARE(s.link.transact(QStringLiteral("idn")), QString());
+        s.link.close();
+        s.link.openAtSpeed(2);
+        QVERIFY(!s.link.transact(QStringLiteral("idn")).isEmpty());
+    }
+
+    void closedPortSendsNothing()
+    {
+        Session s({});
+        QVERIFY(s.sim.started());
+        QCOMPARE(s.link.queryLogged(QStringLiteral("ver")), QString());
+        QCOMPARE(s.log.lines(), (QStringList{QStringLiteral("ver"), QString()}));
+        QVERIFY(s.sim.received().isEmpty());
+    }
+
+    void rs485WithId3()
+    {
+        Session s({QStringLiteral("--rs485"), QStringLiteral("--unit"),
+                   QStringLiteral("3=") + kIdent});
+        QVERIFY(s.open());
+        s.link.setRs485(true);
+        s.link.setRs485Id(3);
+        QCOMPARE(s.link.queryLogged(QStringLiteral("ver")), kIdent);
+        QCOMPARE(s.log.lines(), (QStringList{QStringLiteral("ver 3"), QStringLiteral("3 ") + kIdent}));
+        QCOMPARE(s.sim.received(), QStringList{QStringLiteral("ver 3")});
+    }
+
+    void endlessStreamIsCutAtTheBound()
+    {
+        Session s({QStringLiteral("--fault"), QStringLiteral("endless")});
+        QVERIFY(s.open(4));
+        QElapsedTimer timer;
+        timer.start();
+        const QString reply = s.link.transact(QStringLiteral("ver"));
+        QVERIFY(!reply.isEmpty());
+        QVERIFY(reply.size() <= Link::kMaxReplyBytes);
+        QVERIFY(timer.elapsed() < Link::kMaxReplyMs + 1000);
+    }
+
+    void otherSideVanishingEndsTheTransaction()
+    {
+        Session s({QStringLiteral("--fault"), QStringLiteral("vanish-after=1")});
+        QVERIFY(s.open());
+        QElapsedTimer timer;
+        timer.start();
+        bool raised = false;
+        try {
+            // The simulator exits on this command; the next one meets a closed line at
+            // the latest.
+            s.link.queryLogged(QStringLiteral("ver"));
+            s.link.queryLogged(QStringLiteral("ver"));
+        } catch (const SerialError &error) {
+            raised = true;
+            QVERIFY(!error.text().isEmpty());
+        }
+        QVERIFY(raised);
+        QVERIFY(!s.link.connected());
+        QVERIFY(timer.elapsed() < 5000);
+    }
+
+    void openErrorNamesThePort()
+    {
+        HardwareSerialPort port;
+        port.setPortName(QStringLiteral("/dev/no-such-serial-port"));
+        try {
+            port.open(9600);
+            QFAIL("opening a missing device must fail");
+        } catch (const SerialError &error) {
+            QVERIFY(error.text().contains(QStringLiteral("/dev/no-such-serial-port")));
+        }
+        QVERIFY(!port.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLinkE2e)
+#include "tst_link_e2e.moc"
