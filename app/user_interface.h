@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Everything the handlers need from the user besides the main window's own controls:
+// modal boxes, file dialogs, the password dialog and the status list. The window uses
+// real Qt dialogs; tests script the answers.
+class UserInterface
+{
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+
+    enum Button {
+        NoButton = 0x0,
+        Ok = 0x1,
+        Cancel = 0x2,
+        Yes = 0x4,
+        No = 0x8,
+    };
+    using Buttons = int;
+
+    virtual ~UserInterface() = default;
+
+    // Shows a modal box and returns the button that closed it (Ok when closed otherwise
+    // and Ok is offered, else the last offered button).
+    virtual Button messageBox(const QString &title, const QString &text, Icon icon = Icon::None,
+                              Buttons buttons = Ok) = 0;
+
+    // The chosen path, or an empty text when the user cancelled. filter uses the
+    // "Description|pattern|Description|pattern" form; defaultSuffix has no dot.
+    virtual QString openFileName(const QString &filter, const QString &defaultSuffix) = 0;
+    virtual QString saveFileName(const QString &filter, const QString &defaultSuffix) = 0;
+
+    // Shows the password dialog modally and returns its entry after it closed, however
+    // it was closed; the entry never holds an upper-case letter.
+    virtual QString askPassword() = 0;
+
+    // Shows the status list modally with the given window caption, heading, lines and
+    // button caption.
+    virtual void showStatusList(const QString &caption, const QString &heading,
+                                const QStringList &lines, const QString &buttonCaption) = 0;
+
+    // Delivers the window's pending events (clicks, timer ticks, repaints) and returns.
+    virtual void deliverPendingEvents() = 0;
+};

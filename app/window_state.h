@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// What the main window remembers between handlers. The bus ID and whether receive events
+// may consume bytes live in Link, next to the transactions that use them.
+struct WindowState
+{
+    // 0..9, or -1 when the identification text was not recognised.
+    int profileIndex = 0;
+    bool debugPageVisible = false;
+    // 0 idle; 2..7 a self-test sequence running.
+    int testState = 0;
+    // Divider of the 10 ms timer, counts 1..5.
+    int timerTick = 0;
+    bool pollPosition = false;
+
+    QString typedLine;
+    QString rxLine;
+    QString idLabelPrefix;
+
+    QStringList restoreLines;
+    QStringList backupLines;
+    std::array<QStringList, 4> pageTables;
+    QStringList failedCommands;
+
+    // While set, a change of the PT mode selector switches the groups but sends nothing.
+    bool ptmUpdating = false;
+    // While set, table reads show no boxes and table writes no completion box.
+    bool silentTableTransfer = false;
+
+    int testPause = 0;
+    int testPhase = 0;
+
+    // Single virtual pulse of the second variant: target 0..7, step 0..2.
+    int pulseTarget = 0;
+    int pulseStep = 0;
+
+    // Virtual line-trigger train of the second variant: target 4..7 (LT1..LT4).
+    int trainTarget = 0;
+    int trainStep = 0;
+    int trainRemaining = 0;
+    int trainCount = 0;
+    bool trainRunning = false;
+};
