@@ -1,0 +1,4 @@
+#pragma once
+
+// The two languages of the window's own texts. Chinese is the language at every start.
+enum class Language { Chinese, English };
