@@ -1,0 +1,15 @@
+#pragma once
+
+#include "params/catalogue.h"
+#include "params/value_slots.h"
+
+// The set (or action) command of the row from its controls as they stand: the mnemonic,
+// the channel if any, and each value, separated by single blanks.
+QString setCommand(const ParamRow &row, const ValueSlots &controls);
+
+// The mnemonic and the channel if any, without a value.
+QString readCommand(const ParamRow &row);
+
+// Puts a read reply into the row's controls (see decodeValue); a row with a prefix shows
+// the prefix in front of the reply.
+void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls);

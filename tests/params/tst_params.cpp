@@ -1,0 +1,542 @@
+#include "link/link.h"
+#include "link/scripted_port.h"
+#include "link/traffic_log.h"
+#include "params/conversion_error.h"
+#include "params/integer_conversion.h"
+#include "params/memory_value_slots.h"
+#include "params/parameter_access.h"
+#include "params/row_commands.h"
+#include "params/value_entry.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One port, log, link and set of memory controls, connected on RS232.
+struct Rig
+{
+    Rig()
+    {
+        port.setPortName(QStringLiteral("scripted"));
+        link.openAtSpeed(0);
+    }
+
+    void reply(const QByteArray &line) { port.replies.append(line + "\r\n"); }
+
+    // Presses a button as the window would route it.
+    void click(const QString &button)
+    {
+        if (button == u"btnPtd")
+            access.setSelectedPin(PinField::PulseWidth);
+        else if (button == u"btnPtdR")
+            access.readSelectedPin(PinField::PulseWidth);
+        else if (button == u"btnPtl")
+            access.setSelectedPin(PinField::ReloadPosition);
+        else if (button == u"btnPtlR")
+            access.readSelectedPin(PinField::ReloadPosition);
+        else if (!access.ltxyClick(button) && !access.setClick(button)
+                 && !access.getClick(button))
+            QFAIL(qPrintable(QStringLiteral("no row for %1").arg(button)));
+    }
+
+    QStringList written() const
+    {
+        QStringList lines;
+        for (const QByteArray &line : port.written)
+            lines.append(QString::fromLatin1(line));
+        return lines;
+    }
+
+    // "name=value" for a text, an index (-1: none) or a check state (0 or 1).
+    void put(const QStringList &assignments)
+    {
+        for (const QString &assignment : assignments) {
+            const QString name = assignment.section(QLatin1Char('='), 0, 0);
+            const QString value = assignment.section(QLatin1Char('='), 1);
+            QVERIFY2(controls.contains(name), qPrintable(name));
+            switch (controls.kind(name)) {
+            case SlotKind::Text:
+                controls.setText(name, value);
+                break;
+            case SlotKind::Index:
+                controls.setIndex(name, value.toInt());
+                break;
+            case SlotKind::Check:
+                controls.setChecked(name, value == u"1");
+                break;
+            }
+        }
+    }
+
+    QString show(const QString &name) const
+    {
+        switch (controls.kind(name)) {
+        case SlotKind::Text:
+            return controls.text(name);
+        case SlotKind::Index:
+            return QString::number(controls.index(name));
+        case SlotKind::Check:
+            return controls.checked(name) ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        return {};
+    }
+
+    QStringList snapshot() const
+    {
+        QStringList all;
+        for (const SlotSpec &spec : allSlots())
+            all.append(spec.name + QLatin1Char('=') + show(spec.name));
+        return all;
+    }
+
+    ScriptedPort port;
+    TrafficLog log;
+    Link link{port, log};
+    MemoryValueSlots controls;
+    ParameterAccess access{link, controls};
+};
+
+QStringList boxes(const QString &prefix, const QString &states)
+{
+    QStringList list;
+    for (int i = 0; i < states.size(); ++i)
+        list.append(prefix + QString::number(i + 1) + QLatin1Char('=') + states.at(i));
+    return list;
+}
+
+} // namespace
+
+class TstParams : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void integerConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::newRow("zero") << u"0"_s << true << 0;
+        QTest::newRow("blanks and sign") << u"  -12"_s << true << -12;
+        QTest::newRow("plus") << u"+7"_s << true << 7;
+        QTest::newRow("highest") << u"2147483647"_s << true << 2147483647;
+        QTest::newRow("lowest") << u"-2147483648"_s << true << int(-2147483648LL);
+        QTest::newRow("empty") << QString() << false << 0;
+        QTest::newRow("blank only") << u" "_s << false << 0;
+        QTest::newRow("sign only") << u"-"_s << false << 0;
+        QTest::newRow("trailing blank") << u"12 "_s << false << 0;
+        QTest::newRow("two numbers") << u"0 15"_s << false << 0;
+        QTest::newRow("letters") << u"1a"_s << false << 0;
+        QTest::newRow("above range") << u"2147483648"_s << false << 0;
+        QTest::newRow("below range") << u"-2147483649"_s << false << 0;
+        QTest::newRow("hexadecimal") << u"0x10"_s << false << 0;
+    }
+    void integerConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        try {
+            QCOMPARE(toInteger(text), value);
+            QVERIFY(valid);
+        } catch (const ConversionError &error) {
+            QVERIFY(!valid);
+            QCOMPARE(error.text(), u"'" + text + u"' is not a valid integer value");
+        }
+    }
+
+    void defaults_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("items");
+        QTest::newRow("edit") << u"edtPtp3"_s << u"0"_s << 0;
+        QTest::newRow("pair edit") << u"edtRto2"_s << u"0"_s << 0;
+        QTest::newRow("table page edit") << u"edtPtl"_s << u"0"_s << 0;
+        QTest::newRow("box") << u"cbLto44"_s << u"0"_s << 0;
+        QTest::newRow("cbSi0") << u"cbSi0"_s << u"0"_s << 4;
+        QTest::newRow("cbSi1") << u"cbSi1"_s << u"0"_s << 5;
+        QTest::newRow("cbDir") << u"cbDir"_s << u"0"_s << 2;
+        QTest::newRow("cbLtm2") << u"cbLtm2"_s << u"0"_s << 10;
+        QTest::newRow("cbLtx4") << u"cbLtx4"_s << u"0"_s << 31;
+        QTest::newRow("cbLty1") << u"cbLty1"_s << u"0"_s << 31;
+        QTest::newRow("cbPtj1") << u"cbPtj1"_s << u"0"_s << 5;
+        QTest::newRow("cbPtj2") << u"cbPtj2"_s << u"0"_s << 89;
+        QTest::newRow("rgPtm") << u"rgPtm"_s << u"0"_s << 2;
+        QTest::newRow("pin selector") << u"rgPageTriggerTableSelect"_s << u"0"_s << 4;
+    }
+    void defaults()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(int, items);
+        Rig rig;
+        QVERIFY(rig.controls.contains(name));
+        QCOMPARE(rig.show(name), value);
+        QCOMPARE(rig.controls.itemCount(name), items);
+    }
+
+    void set_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("mask of 8") << u"btnSoe"_s << boxes(u"cbSoe"_s, u"10101001"_s)
+                                   << QStringList{u"soe 0 149"_s};
+        QTest::newRow("mask of 8, PT1 and LT2") << u"btnSoi"_s << boxes(u"cbSoi"_s, u"10000100"_s)
+                                                << QStringList{u"soi 0 33"_s};
+        QTest::newRow("mask of 4") << u"btnPto2"_s << boxes(u"cbPto2"_s, u"0101"_s)
+                                   << QStringList{u"pto 2 10"_s};
+        QTest::newRow("mask of 4, other pin untouched")
+            << u"btnLto1"_s << boxes(u"cbLto2"_s, u"1111"_s) << QStringList{u"lto 1 0"_s};
+        QTest::newRow("text") << u"btnRsp"_s << QStringList{u"edtRsp=1000"_s}
+                              << QStringList{u"rsp 1000"_s};
+        QTest::newRow("text as typed") << u"btnIfp"_s << QStringList{u"edtIfp= 1 x"_s}
+                                       << QStringList{u"ifp  1 x"_s};
+        QTest::newRow("empty text") << u"btnIfp"_s << QStringList{u"edtIfp="_s}
+                                    << QStringList{u"ifp "_s};
+        QTest::newRow("index") << u"btnLtm4"_s << QStringList{u"cbLtm4=9"_s}
+                               << QStringList{u"ltm 4 9"_s};
+        QTest::newRow("no selection") << u"btnSi0"_s << QStringList{u"cbSi0=-1"_s}
+                                      << QStringList{u"si0 -1"_s};
+        QTest::newRow("index, then index + 1") << u"btnPtj"_s
+                                               << QStringList{u"cbPtj1=2"_s, u"cbPtj2=4"_s}
+                                               << QStringList{u"ptj 2 5"_s};
+        QTest::newRow("text pair") << u"btnOd"_s << QStringList{u"edtOd1=10"_s, u"edtOd2=20"_s}
+                                   << QStringList{u"od 10 20"_s};
+        QTest::newRow("action") << u"btnFac"_s << QStringList{} << QStringList{u"fac"_s};
+        QTest::newRow("action, all LT") << u"btnPlc0"_s << QStringList{}
+                                        << QStringList{u"plc 0"_s};
+        QTest::newRow("hidden row") << u"btnPtl4"_s << QStringList{u"edtPtl4=-5"_s}
+                                    << QStringList{u"ptl 4 -5"_s};
+        QTest::newRow("LT combination") << u"btnLtxy3"_s
+                                        << QStringList{u"cbLtx3=3"_s, u"cbLty3=1"_s}
+                                        << QStringList{u"ltx 3 3"_s, u"lty 3 1"_s};
+        QTest::newRow("selected pin") << u"btnPtd"_s
+                                      << QStringList{u"rgPageTriggerTableSelect=2"_s,
+                                                     u"edtPtd=50"_s}
+                                      << QStringList{u"ptd 3 50"_s};
+        QTest::newRow("selected pin, reload") << u"btnPtl"_s
+                                              << QStringList{u"rgPageTriggerTableSelect=0"_s,
+                                                             u"edtPtl=7"_s}
+                                              << QStringList{u"ptl 1 7"_s};
+    }
+    void set()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, sent);
+        Rig rig;
+        rig.put(setup);
+        for (qsizetype i = 0; i < sent.size(); ++i)
+            rig.reply("ERR");
+        const QStringList before = rig.snapshot();
+        rig.click(button);
+        QCOMPARE(rig.written(), sent);
+        // A Set leaves the controls alone whatever the answer, except that the table
+        // page's edit is first copied into its pin's own edit.
+        const QStringList after = rig.snapshot();
+        QStringList changed;
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (after.at(i) != before.at(i))
+                changed.append(after.at(i));
+        }
+        if (button == u"btnPtd")
+            QCOMPARE(changed, QStringList{u"edtPtd3=50"_s});
+        else if (button == u"btnPtl")
+            QCOMPARE(changed, QStringList{u"edtPtl1=7"_s});
+        else
+            QCOMPARE(changed, QStringList{});
+        QCOMPARE(rig.log.lineCount(), 2 * sent.size());
+    }
+
+    void read_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("mask of 8") << u"btnSoeR"_s << QStringList{} << QByteArray("149")
+                                   << u"soe 0"_s << boxes(u"cbSoe"_s, u"10101001"_s);
+        QTest::newRow("weights above 128 ignored")
+            << u"btnSoiR"_s << boxes(u"cbSoi"_s, u"11111111"_s) << QByteArray("256")
+            << u"soi 0"_s << boxes(u"cbSoi"_s, u"00000000"_s);
+        QTest::newRow("mask of 4") << u"btnPto2R"_s << QStringList{} << QByteArray("26")
+                                   << u"pto 2"_s << boxes(u"cbPto2"_s, u"0101"_s);
+        QTest::newRow("negative mask rounds down")
+            << u"btnLto3R"_s << QStringList{} << QByteArray("-2") << u"lto 3"_s
+            << boxes(u"cbLto3"_s, u"0111"_s);
+        QTest::newRow("index") << u"btnSi1R"_s << QStringList{} << QByteArray(" +4")
+                               << u"si1"_s << QStringList{u"cbSi1=4"_s};
+        QTest::newRow("index without item") << u"btnSi0R"_s << QStringList{}
+                                            << QByteArray("12") << u"si0"_s
+                                            << QStringList{u"cbSi0=-1"_s};
+        QTest::newRow("negative index") << u"btnLtm1R"_s << QStringList{u"cbLtm1=3"_s}
+                                        << QByteArray("-1") << u"ltm 1"_s
+                                        << QStringList{u"cbLtm1=-1"_s};
+        QTest::newRow("radio group clamps high") << u"btnPtmR"_s << QStringList{}
+                                                 << QByteArray("5") << u"ptm"_s
+                                                 << QStringList{u"rgPtm=1"_s};
+        QTest::newRow("radio group -1") << u"btnPtmR"_s << QStringList{} << QByteArray("-1")
+                                        << u"ptm"_s << QStringList{u"rgPtm=-1"_s};
+        QTest::newRow("radio group clamps low") << u"btnPtmR"_s << QStringList{u"rgPtm=1"_s}
+                                                << QByteArray("-7") << u"ptm"_s
+                                                << QStringList{u"rgPtm=-1"_s};
+        QTest::newRow("text") << u"btnPtp1R"_s << QStringList{} << QByteArray("1500")
+                              << u"ptp 1"_s << QStringList{u"edtPtp1=1500"_s};
+        QTest::newRow("text takes errors") << u"btnDswR"_s << QStringList{}
+                                           << QByteArray("ERR 3") << u"dsw"_s
+                                           << QStringList{u"edtDsw=ERR 3"_s};
+        QTest::newRow("silence empties") << u"btnIspR"_s << QStringList{} << QByteArray()
+                                         << u"isp"_s << QStringList{u"edtIsp="_s};
+        QTest::newRow("pair") << u"btnOdR"_s << QStringList{} << QByteArray("0 15") << u"od"_s
+                              << QStringList{u"edtOd1=0"_s, u"edtOd2=15"_s};
+        QTest::newRow("pair without blank") << u"btnOdR"_s << QStringList{} << QByteArray("7")
+                                            << u"od"_s
+                                            << QStringList{u"edtOd1=7"_s, u"edtOd2="_s};
+        QTest::newRow("pair splits at first blank")
+            << u"btnRtoR"_s << QStringList{} << QByteArray("1 2 3") << u"rto"_s
+            << QStringList{u"edtRto1=1"_s, u"edtRto2=2 3"_s};
+        QTest::newRow("version") << u"btnVer"_s << QStringList{} << QByteArray("V0.2.5")
+                                 << u"ver"_s << QStringList{u"edtVer=版本:V0.2.5"_s};
+        QTest::newRow("position") << u"btnGp"_s << QStringList{} << QByteArray("-42")
+                                  << u"gp"_s
+                                  << QStringList{u"edtRsp=-42"_s, u"edtGpTimer=0"_s};
+        QTest::newRow("continuous position") << u"btnGpTimer"_s << QStringList{}
+                                             << QByteArray("77") << u"gp"_s
+                                             << QStringList{u"edtGpTimer=77"_s, u"edtRsp=0"_s};
+        QTest::newRow("DIP switch") << u"btnGsw"_s << QStringList{} << QByteArray("5")
+                                    << u"gsw"_s << QStringList{u"edtGsw=5"_s};
+        QTest::newRow("selected pin") << u"btnPtdR"_s
+                                      << QStringList{u"rgPageTriggerTableSelect=2"_s}
+                                      << QByteArray("80") << u"ptd 3"_s
+                                      << QStringList{u"edtPtd3=80"_s, u"edtPtd=80"_s};
+        QTest::newRow("selected pin, reload") << u"btnPtlR"_s
+                                              << QStringList{u"rgPageTriggerTableSelect=3"_s}
+                                              << QByteArray("9") << u"ptl 4"_s
+                                              << QStringList{u"edtPtl4=9"_s, u"edtPtl=9"_s};
+    }
+    void read()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, setup);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, sent);
+        QFETCH(QStringList, shown);
+        Rig rig;
+        rig.put(setup);
+        rig.port.replies.append(reply.isEmpty() ? QByteArray() : reply + "\r\n");
+        rig.click(button);
+        QCOMPARE(rig.written(), QStringList{sent});
+        for (const QString &expected : shown)
+            QCOMPARE(expected.section(QLatin1Char('='), 0, 0) + u'='
+                         + rig.show(expected.section(QLatin1Char('='), 0, 0)),
+                     expected);
+        QCOMPARE(rig.log.lines(), (QStringList{sent, QString::fromLatin1(reply)}));
+    }
+
+    void readOverRs485()
+    {
+        Rig rig;
+        rig.link.setRs485(true);
+        rig.link.setRs485Id(3);
+        rig.reply("3 0 15");
+        rig.click(u"btnOdR"_s);
+        QCOMPARE(rig.written(), QStringList{u"od 3"_s});
+        QCOMPARE(rig.controls.text(u"edtOd1"_s), u"0"_s);
+        QCOMPARE(rig.controls.text(u"edtOd2"_s), u"15"_s);
+        QCOMPARE(rig.log.lines(), (QStringList{u"od 3"_s, u"3 0 15"_s}));
+    }
+
+    // What a Read leaves in the controls is what the next Set sends.
+    void readThenSet_data()
+    {
+        QTest::addColumn<QString>("readButton");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("index without item") << u"btnSi0R"_s << QByteArray("12") << u"si0 -1"_s;
+        QTest::newRow("mask") << u"btnSoeR"_s << QByteArray("149") << u"soe 0 149"_s;
+        QTest::newRow("mask above range") << u"btnSoeR"_s << QByteArray("300")
+                                          << u"soe 0 44"_s;
+        QTest::newRow("position") << u"btnGp"_s << QByteArray("1500") << u"rsp 1500"_s;
+        QTest::newRow("pair") << u"btnOdR"_s << QByteArray("7") << u"od 7 "_s;
+        QTest::newRow("PT mode") << u"btnPtmR"_s << QByteArray("9") << u"ptm 1"_s;
+        QTest::newRow("LT group") << u"btnLty2R"_s << QByteArray("30") << u"lty 2 30"_s;
+    }
+    void readThenSet()
+    {
+        QFETCH(QString, readButton);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, command);
+        Rig rig;
+        rig.reply(reply);
+        rig.click(readButton);
+        const ParamRow *row = rowForReadButton(readButton);
+        QVERIFY(row);
+        QCOMPARE(setCommand(*row, rig.controls), command);
+    }
+
+    void conversionErrorChangesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("mask") << u"btnSoeR"_s << QByteArray("abc");
+        QTest::newRow("mask of 4") << u"btnPto1R"_s << QByteArray("12 ");
+        QTest::newRow("index, silence") << u"btnSi0R"_s << QByteArray();
+        QTest::newRow("index, out of 32 bits") << u"btnLtm1R"_s << QByteArray("99999999999");
+        QTest::newRow("radio group") << u"btnPtmR"_s << QByteArray("1.5");
+    }
+    void conversionErrorChangesNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, reply);
+        Rig rig;
+        rig.put(boxes(u"cbSoe"_s, u"11001100"_s) + boxes(u"cbPto1"_s, u"0110"_s)
+                + QStringList{u"cbSi0=2"_s, u"cbLtm1=5"_s, u"rgPtm=1"_s});
+        const QStringList before = rig.snapshot();
+        rig.port.replies.append(reply.isEmpty() ? QByteArray() : reply + "\r\n");
+        try {
+            rig.click(button);
+            QFAIL("the Read went through");
+        } catch (const ConversionError &error) {
+            QCOMPARE(error.text(),
+                     u"'" + QString::fromLatin1(reply) + u"' is not a valid integer value");
+        }
+        QCOMPARE(rig.snapshot(), before);
+        // The command and the reply are already in the log when the error is shown.
+        QCOMPARE(rig.log.lineCount(), 2);
+        QCOMPARE(rig.log.lines().last(), QString::fromLatin1(reply));
+    }
+
+    void ltxyReadStopsAtFailedFirstHalf()
+    {
+        Rig rig;
+        rig.put({u"cbLtx2=4"_s, u"cbLty2=2"_s});
+        rig.port.replies = {QByteArray(), QByteArray("1\r\n")};
+        QVERIFY_THROWS_EXCEPTION(ConversionError, rig.click(u"btnLtxy2R"_s));
+        QCOMPARE(rig.written(), QStringList{u"ltx 2"_s});
+        QCOMPARE(rig.controls.index(u"cbLtx2"_s), 4);
+        QCOMPARE(rig.controls.index(u"cbLty2"_s), 2);
+    }
+
+    void ltxyReadsBoth()
+    {
+        Rig rig;
+        rig.reply("3");
+        rig.reply("1");
+        rig.click(u"btnLtxy4R"_s);
+        QCOMPARE(rig.written(), (QStringList{u"ltx 4"_s, u"lty 4"_s}));
+        QCOMPARE(rig.controls.index(u"cbLtx4"_s), 3);
+        QCOMPARE(rig.controls.index(u"cbLty4"_s), 1);
+    }
+
+    void closedPortStillLogs()
+    {
+        Rig rig;
+        rig.link.close();
+        rig.click(u"btnPtp2R"_s);
+        QCOMPARE(rig.controls.text(u"edtPtp2"_s), QString());
+        QVERIFY_THROWS_EXCEPTION(ConversionError, rig.click(u"btnSi1R"_s));
+        QCOMPARE(rig.log.lines(), (QStringList{u"ptp 2"_s, QString(), u"si1"_s, QString()}));
+        QVERIFY(rig.port.written.isEmpty());
+    }
+
+    void enterValues_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("mask") << u"soe"_s << 0 << QStringList{u"149"_s} << u"soe 0 149"_s;
+        QTest::newRow("mask too large") << u"soe"_s << 0 << QStringList{u"256"_s}
+                                        << u"256 is out of range 0 to 255"_s;
+        QTest::newRow("mask of 4 too large") << u"pto"_s << 3 << QStringList{u"16"_s}
+                                             << u"16 is out of range 0 to 15"_s;
+        QTest::newRow("index") << u"si1"_s << -1 << QStringList{u"4"_s} << u"si1 4"_s;
+        QTest::newRow("no selection") << u"si0"_s << -1 << QStringList{u"-1"_s} << u"si0 -1"_s;
+        QTest::newRow("index without item") << u"si0"_s << -1 << QStringList{u"4"_s}
+                                            << u"4 is out of range -1 to 3"_s;
+        QTest::newRow("not a number") << u"dir"_s << -1 << QStringList{u"x"_s}
+                                      << u"'x' is not a valid integer value"_s;
+        QTest::newRow("pin and address") << u"ptj"_s << -1 << QStringList{u"2"_s, u"5"_s}
+                                         << u"ptj 2 5"_s;
+        QTest::newRow("address beyond 89") << u"ptj"_s << -1 << QStringList{u"2"_s, u"90"_s}
+                                           << u"90 is out of range 0 to 89"_s;
+        QTest::newRow("pair") << u"od"_s << -1 << QStringList{u"10"_s, u"20"_s}
+                              << u"od 10 20"_s;
+        QTest::newRow("text with blanks") << u"ifp"_s << -1 << QStringList{u"a b"_s}
+                                          << u"ifp a b"_s;
+        QTest::newRow("hidden row") << u"ltx"_s << 3 << QStringList{u"30"_s} << u"ltx 3 30"_s;
+        QTest::newRow("PT mode") << u"ptm"_s << -1 << QStringList{u"1"_s} << u"ptm 1"_s;
+        QTest::newRow("action") << u"plc"_s << 4 << QStringList{} << u"plc 4"_s;
+        QTest::newRow("too many") << u"od"_s << -1 << QStringList{u"1"_s, u"2"_s, u"3"_s}
+                                  << u"od takes 2 value(s), 3 given"_s;
+    }
+    void enterValues()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(int, channel);
+        QFETCH(QStringList, values);
+        QFETCH(QString, result);
+        const ParamRow *row = findSetRow(mnemonic, channel);
+        QVERIFY(row);
+        MemoryValueSlots controls;
+        const QString error = ::enterValues(*row, values, controls);
+        QCOMPARE(error.isEmpty() ? setCommand(*row, controls) : error, result);
+    }
+
+    // The buttons bound to the Set and Read handlers, each naming exactly one row.
+    void buttonsFindTheirRows()
+    {
+        const auto expand = [](const QString &names) {
+            QStringList list;
+            for (const QString &name : names.split(QLatin1Char(' '))) {
+                if (!name.contains(u'*')) {
+                    list.append(name);
+                    continue;
+                }
+                const int first = name.contains(u"Plc") ? 0 : 1;
+                for (int n = first; n <= 4; ++n)
+                    list.append(QString(name).replace(u'*', QString::number(n)));
+            }
+            return list;
+        };
+        const QStringList withRead = expand(
+            u"btnSi0 btnIfp btnSi1 btnDir btnIsp btnAbs btnSoe btnSoi btnPtp* btnPtd* btnPle "
+            "btnPls* btnPtl* btnPto* btnLti btnIfl btnMul btnDiv btnDrp btnLtm* btnLtd* btnLto* "
+            "btnLts btnPts btnOd btnDsw btnRto btnLtx* btnLty*"_s);
+        QStringList setButtons = withRead
+                                 + expand(u"btnRsp btnPlc* btnPtj btnFac btnFsp btnFlp"_s);
+        QStringList readButtons = expand(u"btnGp btnGpTimer btnVer btnGsw btnPtmR"_s);
+        for (const QString &button : withRead)
+            readButtons.append(button + u'R');
+
+        QStringList foundSet;
+        QStringList foundRead;
+        for (const ParamRow &row : catalogue()) {
+            if (!row.setButton.isEmpty()) {
+                QCOMPARE(rowForSetButton(row.setButton), &row);
+                foundSet.append(row.setButton);
+            }
+            if (!row.readButton.isEmpty()) {
+                QCOMPARE(rowForReadButton(row.readButton), &row);
+                foundRead.append(row.readButton);
+            }
+        }
+        setButtons.sort();
+        readButtons.sort();
+        foundSet.sort();
+        foundRead.sort();
+        QCOMPARE(foundSet, setButtons);
+        QCOMPARE(foundRead, readButtons);
+        for (const QString &hidden : {u"btnPtl1R"_s, u"btnLtx4R"_s, u"btnPtmR"_s})
+            QVERIFY(rowForReadButton(hidden)->hidden);
+        QVERIFY(rowForSetButton(u"btnLty1"_s)->hidden);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstParams)
+#include "tst_params.moc"
