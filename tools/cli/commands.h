@@ -15,3 +15,5 @@ struct CliCommand {
 
 int runPorts(const CliOptions &options);
 int runSend(const CliOptions &options);
+int runGet(const CliOptions &options);
+int runSet(const CliOptions &options);

@@ -13,6 +13,14 @@ const std::array kCommands{
                "send TEXT as one command and print the traffic-log lines it added "
                "(the command as sent, the raw reply)",
                true, runSend},
+    CliCommand{"get", "get MNEMONIC [CHANNEL]",
+               "read one parameter and print the set command that writes back what was "
+               "read (ver and gsw: the text the window shows)",
+               true, runGet},
+    CliCommand{"set", "set MNEMONIC [CHANNEL] VALUE...",
+               "set one parameter and print the traffic-log lines it added; exit 1 unless "
+               "the reply is OK",
+               true, runSet},
 };
 
 void printHelp()

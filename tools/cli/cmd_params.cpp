@@ -1,0 +1,139 @@
+#include "link/serial_error.h"
+#include "params/conversion_error.h"
+#include "params/memory_value_slots.h"
+#include "params/parameter_access.h"
+#include "params/row_commands.h"
+#include "params/value_entry.h"
+#include "tools/cli/cli_session.h"
+#include "tools/cli/commands.h"
+
+namespace {
+
+enum class Use { Read, Set };
+
+bool hasMnemonic(const ParamRow &row, const QString &mnemonic, Use use)
+{
+    return use == Use::Read ? row.readable() && row.readMnemonic == mnemonic
+                            : row.settable() && row.mnemonic == mnemonic;
+}
+
+bool takesChannel(const QString &mnemonic, Use use)
+{
+    for (const ParamRow &row : catalogue()) {
+        if (hasMnemonic(row, mnemonic, use))
+            return row.hasChannel();
+    }
+    return false;
+}
+
+QString channelList(const QString &mnemonic, Use use)
+{
+    QStringList channels;
+    for (const ParamRow &row : catalogue()) {
+        if (hasMnemonic(row, mnemonic, use))
+            channels.append(QString::number(row.channel));
+    }
+    return channels.join(QLatin1Char(' '));
+}
+
+// Finds the row named by the mnemonic and, where it has one, the channel at the head of
+// args; the remaining args are left in rest.
+const ParamRow *findRow(const QStringList &args, Use use, QStringList &rest)
+{
+    const QString what = use == Use::Read ? QStringLiteral("read") : QStringLiteral("set");
+    if (args.isEmpty()) {
+        err() << what << " needs a MNEMONIC" << Qt::endl;
+        return nullptr;
+    }
+    const QString mnemonic = args.first();
+    rest = args.mid(1);
+    int channel = -1;
+    if (takesChannel(mnemonic, use)) {
+        bool ok = false;
+        channel = rest.isEmpty() ? -1 : rest.first().toInt(&ok);
+        if (!ok) {
+            err() << mnemonic << " needs a CHANNEL: " << channelList(mnemonic, use) << Qt::endl;
+            return nullptr;
+        }
+        rest.removeFirst();
+    }
+    const ParamRow *row = use == Use::Read ? findReadRow(mnemonic, channel)
+                                           : findSetRow(mnemonic, channel);
+    if (!row) {
+        const QString head = channel < 0 ? mnemonic : mnemonic + u' ' + QString::number(channel);
+        err() << "no parameter is " << what << " with \"" << head << '"' << Qt::endl;
+    }
+    return row;
+}
+
+// What the window shows after the Read: the set command that writes it back, or for the
+// rows without one (version, DIP switch) the text of their field.
+QString shownAfterRead(const ParamRow &row, const ValueSlots &controls)
+{
+    if (row.settable())
+        return setCommand(row, controls);
+    return controls.text(row.values.first().slotNames.first());
+}
+
+} // namespace
+
+int runGet(const CliOptions &options)
+{
+    QStringList rest;
+    const ParamRow *row = findRow(options.args, Use::Read, rest);
+    if (!row)
+        return ExitUsage;
+    if (!rest.isEmpty()) {
+        err() << "get takes MNEMONIC and, where it has one, CHANNEL only" << Qt::endl;
+        return ExitUsage;
+    }
+    CliSession session;
+    if (const int code = openSession(options, session); code != ExitDone)
+        return code;
+    MemoryValueSlots controls;
+    ParameterAccess access(session.link, controls);
+    QString reply;
+    try {
+        reply = access.read(*row);
+    } catch (const ConversionError &error) {
+        err() << error.text() << Qt::endl;
+        return ExitRefused;
+    } catch (const SerialError &error) {
+        err() << error.text() << Qt::endl;
+        return ExitNoDevice;
+    }
+    out() << shownAfterRead(*row, controls) << Qt::endl;
+    if (reply.isEmpty()) {
+        err() << "no reply from the device" << Qt::endl;
+        return ExitNoDevice;
+    }
+    return ExitDone;
+}
+
+int runSet(const CliOptions &options)
+{
+    QStringList values;
+    const ParamRow *row = findRow(options.args, Use::Set, values);
+    if (!row)
+        return ExitUsage;
+    MemoryValueSlots controls;
+    if (const QString error = enterValues(*row, values, controls); !error.isEmpty()) {
+        err() << error << Qt::endl;
+        return ExitUsage;
+    }
+    CliSession session;
+    if (const int code = openSession(options, session); code != ExitDone)
+        return code;
+    ParameterAccess access(session.link, controls);
+    const int from = session.log.lineCount();
+    QString reply;
+    try {
+        reply = access.set(*row);
+    } catch (const SerialError &error) {
+        printLogSince(session, from);
+        err() << error.text() << Qt::endl;
+        return ExitNoDevice;
+    }
+    printLogSince(session, from);
+    return reply == u"OK" ? ExitDone : ExitRefused;
+}
