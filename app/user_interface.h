@@ -42,6 +42,9 @@ public:
     virtual void showStatusList(const QString &caption, const QString &heading,
                                 const QStringList &lines, const QString &buttonCaption) = 0;
 
+    // Shows the about box modally.
+    virtual void showAbout() = 0;
+
     // Delivers the window's pending events (clicks, timer ticks, repaints) and returns.
     virtual void deliverPendingEvents() = 0;
 };

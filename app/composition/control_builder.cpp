@@ -1,0 +1,173 @@
+#include "app/composition/control_builder.h"
+
+#include "app/composition/fonts.h"
+#include "app/name_registry.h"
+#include "app/widgets/log_pane.h"
+#include "app/widgets/radio_group.h"
+#include "app/widgets/status_bar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPlainTextEdit *makeMemo(const ControlSpec &spec, QWidget *parent)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setVerticalScrollBarPolicy((spec.flags & ScrollBar) ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return memo;
+}
+
+// A borderless, read-only hint in the button-face colour.
+QPlainTextEdit *makeNote(QWidget *parent)
+{
+    auto *note = new QPlainTextEdit(parent);
+    note->setReadOnly(true);
+    note->setFrameShape(QFrame::NoFrame);
+    note->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note->document()->setDocumentMargin(0);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    note->setPalette(palette);
+    return note;
+}
+
+}
+
+ControlBuilder::ControlBuilder(QWidget *client, NameRegistry &names, TrafficLog &log)
+    : m_client(client), m_names(names), m_log(log)
+{
+}
+
+void ControlBuilder::build(const ControlTable &table)
+{
+    for (const ControlSpec &spec : table) {
+        QWidget *parent = spec.parent.isEmpty() ? m_client : m_names.get<QWidget>(spec.parent);
+        Q_ASSERT_X(parent, "ControlBuilder", "a parent is created before its children");
+        QWidget *widget = create(spec, parent);
+        widget->setObjectName(spec.name);
+        if (spec.kind != ControlKind::Page)
+            widget->setGeometry(spec.geometry);
+        applyLook(widget, spec);
+        if (spec.flags & Hidden)
+            widget->hide();
+        m_names.add(widget);
+    }
+}
+
+QWidget *ControlBuilder::create(const ControlSpec &spec, QWidget *parent)
+{
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto *label = new QLabel(spec.caption, parent);
+        label->setWordWrap(spec.flags & WordWrap);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::Button:
+        return new QPushButton(spec.caption, parent);
+    case ControlKind::ToggleButton: {
+        auto *button = new QPushButton(spec.caption, parent);
+        button->setCheckable(true);
+        return button;
+    }
+    case ControlKind::Edit: {
+        auto *edit = new QLineEdit(spec.caption, parent);
+        edit->setReadOnly(spec.flags & (ReadOnly | MenuColour));
+        if (spec.flags & (Flat | MenuColour)) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, palette.color((spec.flags & Flat) ? QPalette::Button
+                                                                               : QPalette::Window));
+            edit->setPalette(palette);
+        }
+        edit->setFrame(!(spec.flags & Flat));
+        return edit;
+    }
+    case ControlKind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(spec.items);
+        combo->setCurrentIndex(spec.selected);
+        return combo;
+    }
+    case ControlKind::CheckBox: {
+        auto *box = new QCheckBox(spec.caption, parent);
+        box->setChecked(spec.flags & Checked);
+        return box;
+    }
+    case ControlKind::RadioButton: {
+        auto *button = new QRadioButton(spec.caption, parent);
+        button->setChecked(spec.flags & Checked);
+        return button;
+    }
+    case ControlKind::RadioGroup: {
+        auto *group = new RadioGroup(parent);
+        group->setTitle(spec.caption);
+        group->setItems(spec.items);
+        group->setItemIndex(spec.selected);
+        return group;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(spec.caption, parent);
+    case ControlKind::Panel: {
+        auto *panel = new QFrame(parent);
+        if (spec.flags & Sunken) {
+            panel->setFrameShape(QFrame::Panel);
+            panel->setFrameShadow(QFrame::Sunken);
+        }
+        return panel;
+    }
+    case ControlKind::Memo:
+        return makeMemo(spec, parent);
+    case ControlKind::Note:
+        return makeNote(parent);
+    case ControlKind::Page: {
+        auto *page = new QWidget(parent);
+        auto *tabs = qobject_cast<QTabWidget *>(parent);
+        Q_ASSERT_X(tabs, "ControlBuilder", "a page belongs to a page control");
+        tabs->addTab(page, spec.caption);
+        return page;
+    }
+    case ControlKind::PageControl: {
+        auto *tabs = new QTabWidget(parent);
+        tabs->setFont(fonts::pageFont());
+        return tabs;
+    }
+    case ControlKind::StatusBar:
+        return new StatusBar({200, 200, 400}, parent);
+    case ControlKind::LogPane:
+        return new LogPane(m_log, parent);
+    }
+    return new QWidget(parent);
+}
+
+void ControlBuilder::applyLook(QWidget *widget, const ControlSpec &spec)
+{
+    if (spec.flags & SmallSans)
+        widget->setFont(fonts::sansFont(9));
+    if (spec.flags & Font12) {
+        QFont font = widget->font();
+        font.setPixelSize(12);
+        widget->setFont(font);
+    }
+    if (spec.flags & RedText) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        palette.setColor(QPalette::Text, Qt::red);
+        widget->setPalette(palette);
+    }
+}

@@ -1,0 +1,140 @@
+#include "app/debug_password.h"
+#include "app/demo_simulator.h"
+#include "app/main_window.h"
+#include "app/qt_user_interface.h"
+#include "app/windows/about_window.h"
+#include "app/windows/debug_window.h"
+#include "app/windows/list_window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Options
+{
+    QStringList ports;
+    bool demo = false;
+    bool setDebugPassword = false;
+};
+
+void printUsage(FILE *out)
+{
+    std::fputs("Usage: varo-setting [--port PATH]... [--demo]\n"
+               "       varo-setting --set-debug-password   (reads the new code from stdin)\n"
+               "  --port PATH            list PATH first among the serial ports (repeatable)\n"
+               "  --demo                 start the simulated controller and list it first\n"
+               "  --set-debug-password   store a new Debug page code: lower-case letters only\n",
+               out);
+}
+
+// Returns -1 to go on, or the exit code.
+int parseOptions(int argc, char **argv, Options &options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"--port"_s && i + 1 < argc) {
+            options.ports.append(QString::fromLocal8Bit(argv[++i]));
+        } else if (arg.startsWith(u"--port="_s)) {
+            options.ports.append(arg.mid(7));
+        } else if (arg == u"--demo"_s) {
+            options.demo = true;
+        } else if (arg == u"--set-debug-password"_s) {
+            options.setDebugPassword = true;
+        } else if (arg == u"--help"_s || arg == u"-h"_s) {
+            printUsage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "varo-setting: unknown option %s\n", argv[i]);
+            printUsage(stderr);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+int setDebugPassword(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream in(stdin);
+    const QString code = in.readLine().trimmed();
+    if (!DebugPassword::isValidCode(code)) {
+        std::fputs("varo-setting: the code must be one or more lower-case letters a to z; "
+                   "nothing was changed\n",
+                   stderr);
+        return 1;
+    }
+    if (!DebugPassword::store(code)) {
+        std::fputs("varo-setting: the settings could not be written\n", stderr);
+        return 1;
+    }
+    std::fputs("varo-setting: the Debug page code was changed\n", stdout);
+    return 0;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int runWindow(QApplication &app, const Options &options)
+{
+    QStringList ports = options.ports;
+    DemoSimulator simulator;
+    if (options.demo) {
+        QString error;
+        if (!simulator.start(QCoreApplication::applicationDirPath(), &error))
+            throw std::runtime_error(error.toStdString());
+        ports.prepend(simulator.devicePath());
+    }
+
+    QtUserInterface ui;
+    TForm1 form(ui, nullptr, ports);
+    TfrmAboutKor about(&form);
+    TfrmList list(&form);
+    TfrmDebug debug(&form);
+    ui.setWindows(&form, &about, &list, &debug);
+
+    form.show();
+    if (QScreen *screen = form.screen()) {
+        const QRect frame = form.frameGeometry();
+        form.move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    return app.exec();
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (const int code = parseOptions(argc, argv, options); code >= 0)
+        return code;
+    if (options.setDebugPassword)
+        return setDebugPassword(argc, argv);
+    if (!hasDisplay()) {
+        std::fputs("varo-setting: no display found (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM "
+                   "are unset).\nThe window needs a graphical session; on a console or in scripts "
+                   "use varo-cli, which offers the same device operations.\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(u"VARO"_s);
+    QCoreApplication::setApplicationName(u"varo-setting"_s);
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf16(TForm1::kTitle));
+    try {
+        return runWindow(app, options);
+    } catch (const std::exception &error) {
+        QMessageBox::critical(nullptr, QString::fromUtf16(TForm1::kTitle), QString::fromUtf8(error.what()));
+        return 1;
+    }
+}

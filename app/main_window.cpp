@@ -1,0 +1,209 @@
+#include "app/main_window.h"
+
+#include "app/backup_controller.h"
+#include "app/composition/composition.h"
+#include "app/composition/control_builder.h"
+#include "app/connection_controller.h"
+#include "app/debug_password.h"
+#include "app/diagnostics_controller.h"
+#include "app/language_controller.h"
+#include "app/parameter_controller.h"
+#include "app/ptable_controller.h"
+#include "app/sync_controller.h"
+#include "link/hardware_serial_port.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+TForm1::TForm1(UserInterface &ui, SerialPort *port, const QStringList &extraPorts, QWidget *parent)
+    : QMainWindow(parent),
+      m_port(port ? port : new HardwareSerialPort),
+      m_link(*m_port, m_log),
+      m_ctx(m_log, m_link, ui, m_state)
+{
+    setObjectName(u"Form1"_s);
+    m_port->setParent(this);
+    m_port->setObjectName(u"ComPort1"_s);
+    m_ctx.window = this;
+    m_ctx.extraPorts = extraPorts;
+    m_ctx.names.add(this);
+    m_ctx.names.add(m_port);
+
+    m_state.idLabelPrefix.clear();
+    m_state.typedLine.clear();
+    m_state.rxLine.clear();
+    setWindowTitle(QString::fromUtf16(kTitle));
+
+    buildFrame();
+    buildMenu();
+    buildComponents();
+
+    m_language = std::make_unique<LanguageController>(m_ctx);
+    m_connection = std::make_unique<ConnectionController>(m_ctx);
+    m_parameters = std::make_unique<ParameterController>(m_ctx);
+    m_sync = std::make_unique<SyncController>(m_ctx);
+    m_backup = std::make_unique<BackupController>(m_ctx);
+    m_ptable = std::make_unique<PtableController>(m_ctx);
+    m_diagnostics = std::make_unique<DiagnosticsController>(m_ctx);
+    m_ctx.language = m_language.get();
+    m_ctx.connection = m_connection.get();
+    m_ctx.parameters = m_parameters.get();
+    m_ctx.sync = m_sync.get();
+    m_ctx.backup = m_backup.get();
+    m_ctx.ptable = m_ptable.get();
+    m_ctx.diagnostics = m_diagnostics.get();
+
+    registerHandlers();
+    wireEvents();
+
+    m_link.setRs485Id(1);
+    m_state.debugPageVisible = false;
+    m_state.testState = 0;
+    m_language->applyLanguage();
+    m_connection->applyProfile(m_state.profileIndex);
+    m_connection->showConnectionState();
+    m_diagnostics->refreshEngineeringControls();
+    m_connection->cbComportEnter();
+    control<QTabWidget>(u"pcControl"_s)->setCurrentWidget(control<QWidget>(u"tsPage1"_s));
+
+    control<QTimer>(u"Timer1"_s)->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildFrame()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(u"client"_s);
+    client->setFixedSize(880, 580);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    ControlBuilder builder(client, m_ctx.names, m_log);
+    builder.build(composition::all());
+    // The client area fixes the window's size; only the close and minimise boxes are offered.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto *pages = control<QTabWidget>(u"pcControl"_s);
+    pages->setTabVisible(pages->indexOf(control<QWidget>(u"tsPage6"_s)), false);
+    // The Clear button floats over the log and must stay above it.
+    control<QWidget>(u"btnUartListClear"_s)->raise();
+}
+
+void TForm1::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"MainMenu1"_s);
+    m_ctx.names.add(bar);
+
+    auto addAction = [this](QAction *action, const QString &name) {
+        action->setObjectName(name);
+        m_ctx.names.add(action);
+    };
+    addAction(bar->addAction(u"關閉(&C)"_s), u"mmClose"_s);
+    QMenu *language = bar->addMenu(u"語言(&L)"_s);
+    language->setObjectName(u"mmLanguageMenu"_s);
+    addAction(language->menuAction(), u"mmLanguage"_s);
+    QAction *chinese = language->addAction(u"中文(&B)"_s);
+    chinese->setCheckable(true);
+    chinese->setChecked(true);
+    addAction(chinese, u"mmChinese"_s);
+    QAction *english = language->addAction(u"English(&E)"_s);
+    english->setCheckable(true);
+    addAction(english, u"mmEnglish"_s);
+    addAction(bar->addAction(u"關於(&A)"_s), u"mmAbout"_s);
+}
+
+void TForm1::buildComponents()
+{
+    auto addTimer = [this](const QString &name, int periodMs) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setInterval(periodMs);
+        timer->setTimerType(Qt::PreciseTimer);
+        m_ctx.names.add(timer);
+    };
+    addTimer(u"Timer1"_s, 10);
+    addTimer(u"timPtPulse"_s, 1);
+    addTimer(u"timLtPulse"_s, 1);
+
+    auto addDialog = [this](const QString &name, QFileDialog::AcceptMode mode, const QString &filter) {
+        auto *dialog = new QFileDialog(this);
+        dialog->setObjectName(name);
+        dialog->setAcceptMode(mode);
+        dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                            : QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(u"txt"_s);
+        dialog->setNameFilter(filter);
+        m_ctx.names.add(dialog);
+    };
+    addDialog(u"OpenDialog1"_s, QFileDialog::AcceptOpen, u"TXT Files (*)"_s);
+    addDialog(u"SaveDialog1"_s, QFileDialog::AcceptSave, u"TXT (*.txt)"_s);
+}
+
+void TForm1::pcControlChange()
+{
+    QWidget *page = control<QTabWidget>(u"pcControl"_s)->currentWidget();
+    if (page != control<QWidget>(u"tsPage1"_s)) {
+        // Unticking runs the box's click handler, which ends the engineering test.
+        control<QCheckBox>(u"cbEngineerTest"_s)->setChecked(false);
+    }
+    if (page != control<QWidget>(u"tsPage2"_s)) {
+        m_state.pollPosition = false;
+        control<QPushButton>(u"btnGpTimer"_s)->setChecked(false);
+    }
+}
+
+void TForm1::StatusBar1DblClick()
+{
+    const QString entry = m_ctx.ui.askPassword();
+    m_state.debugPageVisible = DebugPassword::matches(entry);
+    m_connection->showConnectionState();
+}
+
+void TForm1::FormClose()
+{
+    if (m_link.connected())
+        m_link.close();
+}
+
+void TForm1::mmCloseClick()
+{
+    close();
+}
+
+void TForm1::mmAboutClick()
+{
+    m_ctx.ui.showAbout();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        runHandler([this] { FormClose(); });
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::runHandler(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const std::exception &error) {
+        m_ctx.ui.messageBox(windowTitle(), QString::fromUtf8(error.what()), UserInterface::Icon::Error);
+    }
+}

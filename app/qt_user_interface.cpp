@@ -1,0 +1,106 @@
+#include "app/qt_user_interface.h"
+
+#include "app/windows/about_window.h"
+#include "app/windows/debug_window.h"
+#include "app/windows/list_window.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+void QtUserInterface::setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmList *list,
+                                 TfrmDebug *debug)
+{
+    m_mainWindow = mainWindow;
+    m_about = about;
+    m_list = list;
+    m_debug = debug;
+}
+
+UserInterface::Button QtUserInterface::messageBox(const QString &title, const QString &text,
+                                                  Icon icon, Buttons buttons)
+{
+    static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                               QMessageBox::Warning, QMessageBox::Critical,
+                                               QMessageBox::Question};
+    QMessageBox box(kIcons[int(icon)], title, text, QMessageBox::NoButton, m_mainWindow);
+    struct Pair
+    {
+        Button ours;
+        QMessageBox::StandardButton qt;
+    };
+    static const Pair kButtons[] = {{Ok, QMessageBox::Ok},
+                                    {Cancel, QMessageBox::Cancel},
+                                    {Yes, QMessageBox::Yes},
+                                    {No, QMessageBox::No}};
+    for (const Pair &pair : kButtons) {
+        if (buttons & pair.ours)
+            box.addButton(pair.qt);
+    }
+    if (buttons == NoButton)
+        box.addButton(QMessageBox::Ok);
+    const auto chosen = QMessageBox::StandardButton(box.exec());
+    for (const Pair &pair : kButtons) {
+        if (pair.qt == chosen)
+            return pair.ours;
+    }
+    return (buttons & Ok) || buttons == NoButton ? Ok : Cancel;
+}
+
+QStringList QtUserInterface::nameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(parts.at(i) + u" ("_s + QString(parts.at(i + 1)).replace(u';', u' ') + u')');
+    return filters;
+}
+
+QString QtUserInterface::runFileDialog(const QString &name, const QString &filter,
+                                       const QString &defaultSuffix)
+{
+    QFileDialog *dialog = m_mainWindow ? m_mainWindow->findChild<QFileDialog *>(name) : nullptr;
+    if (!dialog)
+        return {};
+    if (!filter.isEmpty())
+        dialog->setNameFilters(nameFilters(filter));
+    dialog->setDefaultSuffix(defaultSuffix);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+QString QtUserInterface::openFileName(const QString &filter, const QString &defaultSuffix)
+{
+    return runFileDialog(u"OpenDialog1"_s, filter, defaultSuffix);
+}
+
+QString QtUserInterface::saveFileName(const QString &filter, const QString &defaultSuffix)
+{
+    return runFileDialog(u"SaveDialog1"_s, filter, defaultSuffix);
+}
+
+QString QtUserInterface::askPassword()
+{
+    return m_debug ? m_debug->askPassword() : QString();
+}
+
+void QtUserInterface::showStatusList(const QString &caption, const QString &heading,
+                                     const QStringList &lines, const QString &buttonCaption)
+{
+    if (m_list)
+        m_list->showList(caption, heading, lines, buttonCaption);
+}
+
+void QtUserInterface::showAbout()
+{
+    if (m_about)
+        m_about->exec();
+}
+
+void QtUserInterface::deliverPendingEvents()
+{
+    QCoreApplication::processEvents();
+}

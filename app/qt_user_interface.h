@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/user_interface.h"
+
+class QFileDialog;
+class QWidget;
+class TfrmAboutKor;
+class TfrmDebug;
+class TfrmList;
+
+// The user interface seam over real modal Qt dialogs and the three secondary windows.
+class QtUserInterface : public UserInterface
+{
+public:
+    QtUserInterface() = default;
+
+    // The windows come into being after the main window, so they are handed over later.
+    void setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmList *list, TfrmDebug *debug);
+
+    Button messageBox(const QString &title, const QString &text, Icon icon, Buttons buttons) override;
+    QString openFileName(const QString &filter, const QString &defaultSuffix) override;
+    QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
+    QString askPassword() override;
+    void showStatusList(const QString &caption, const QString &heading, const QStringList &lines,
+                        const QString &buttonCaption) override;
+    void showAbout() override;
+    void deliverPendingEvents() override;
+
+    // "Description|pattern|…" as a list of Qt name filters "Description (pattern)".
+    static QStringList nameFilters(const QString &filter);
+
+private:
+    QString runFileDialog(const QString &name, const QString &filter, const QString &defaultSuffix);
+
+    QWidget *m_mainWindow = nullptr;
+    TfrmAboutKor *m_about = nullptr;
+    TfrmList *m_list = nullptr;
+    TfrmDebug *m_debug = nullptr;
+};

@@ -1,0 +1,41 @@
+#include "app/scripted_user_interface.h"
+
+UserInterface::Button ScriptedUserInterface::messageBox(const QString &title, const QString &text,
+                                                        Icon icon, Buttons buttons)
+{
+    boxes.append({title, text, icon, buttons});
+    if (whileBoxOpen)
+        whileBoxOpen(int(boxes.size()) - 1);
+    return answers.isEmpty() ? Ok : answers.takeFirst();
+}
+
+QString ScriptedUserInterface::openFileName(const QString &filter, const QString &)
+{
+    fileFilters.append(filter);
+    return openNames.isEmpty() ? QString() : openNames.takeFirst();
+}
+
+QString ScriptedUserInterface::saveFileName(const QString &filter, const QString &)
+{
+    fileFilters.append(filter);
+    return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+}
+
+QString ScriptedUserInterface::askPassword()
+{
+    ++passwordDialogs;
+    return passwords.isEmpty() ? QString() : passwords.takeFirst().toLower();
+}
+
+void ScriptedUserInterface::showStatusList(const QString &caption, const QString &heading,
+                                           const QStringList &lines, const QString &buttonCaption)
+{
+    statusLists.append({caption, heading, lines, buttonCaption});
+}
+
+void ScriptedUserInterface::deliverPendingEvents()
+{
+    ++deliveries;
+    if (onDeliverEvents)
+        onDeliverEvents();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/user_interface.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// The user interface seam for tests: records every box and dialog, answers from scripts,
+// and can run a callback (timer ticks, say) while a box is "open".
+class ScriptedUserInterface : public UserInterface
+{
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        Icon icon;
+        Buttons buttons;
+    };
+    struct StatusList
+    {
+        QString caption;
+        QString heading;
+        QStringList lines;
+        QString buttonCaption;
+    };
+
+    // Answers for the boxes in order; once used up, Ok.
+    QList<Button> answers;
+    // Paths for the open and save dialogs in order; once used up, "" (cancelled).
+    QStringList openNames;
+    QStringList saveNames;
+    // Texts typed into the password dialog in order, as typed; the dialog lowers their
+    // case as the real one does. Once used up, an empty entry.
+    QStringList passwords;
+    // Runs while a box is open, with the box's index in boxes.
+    std::function<void(int)> whileBoxOpen;
+    // Runs at every delivery of pending events.
+    std::function<void()> onDeliverEvents;
+
+    QList<Box> boxes;
+    QList<StatusList> statusLists;
+    QStringList fileFilters;
+    int passwordDialogs = 0;
+    int aboutShown = 0;
+    int deliveries = 0;
+
+    Button messageBox(const QString &title, const QString &text, Icon icon, Buttons buttons) override;
+    QString openFileName(const QString &filter, const QString &defaultSuffix) override;
+    QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
+    QString askPassword() override;
+    void showStatusList(const QString &caption, const QString &heading, const QStringList &lines,
+                        const QString &buttonCaption) override;
+    void showAbout() override { ++aboutShown; }
+    void deliverPendingEvents() override;
+};
