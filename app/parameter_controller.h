@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/widget_value_slots.h"
+#include "params/parameter_access.h"
+
 #include <QChar>
 #include <QtGlobal>
 
@@ -7,9 +10,14 @@ struct AppContext;
 class QObject;
 
 // Set and Read of the parameter rows, the traffic log pane, receive events and the periodic timer.
+// A Read whose reply is not an integer throws ConversionError; it is left to end the
+// whole action and to be shown by the window's handler runner.
 class ParameterController
 {
 public:
+    // Every fifth tick of the 10 ms timer reads the position while polling is on.
+    static constexpr int kPollDivider = 5;
+
     explicit ParameterController(AppContext &context);
 
     void btnSetClick(QObject *sender);
@@ -25,6 +33,10 @@ public:
     void mmUartListKeyPress(QChar key);
     void ComPort1RxChar(qint64 count);
 
+    ParameterAccess &access() { return m_access; }
+
 private:
     AppContext &m_ctx;
+    WidgetValueSlots m_controls;
+    ParameterAccess m_access;
 };

@@ -91,7 +91,7 @@ private slots:
 
     void endlessStreamIsCutAtTheBound()
     {
-        Session s({QStringLiteral("--fault"), QStringLiteral("endless")});
+        Session s({QStringLiteral("--speed"), QStringLiteral("4"), QStringLiteral("--fault"), QStringLiteral("endless")});
         QVERIFY(s.open(4));
         QElapsedTimer timer;
         timer.start();

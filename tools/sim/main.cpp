@@ -1,7 +1,7 @@
 // varo-sim: a simulated VARO controller on a pseudo-terminal.
 //
 // An independent implementation of the controller's side of the serial
-// protocol (spec Parts 2.2, 2.4, 3.1, 3.3, 4.1, 4.3, 6.2, 6.3, 7.1 to 7.3),
+// protocol,
 // for end-to-end tests, the demo and anyone without hardware.  It shares no
 // code with the utility on purpose, so that a misreading of the protocol is
 // not mirrored on both sides.  Plain C++20 and POSIX; run with --help for the
@@ -45,7 +45,7 @@ constexpr long kI32Max = INT32_MAX;
 constexpr std::size_t kMaxLine = 4096;
 constexpr const char *kDefaultIdent = "VARO_K410 0 2 5";
 
-// ---------------------------------------------------------------- helpers
+// Helpers.
 
 int64_t nowUs()
 {
@@ -151,7 +151,7 @@ std::string trimRight(std::string s)
     return s;
 }
 
-// ---------------------------------------------------------------- parameter catalogue (spec Part 4.1)
+// Parameter catalogue.
 
 enum class Chan { None, Zero, OneToFour, ZeroToFour };
 enum class Kind { Value, Pair, ReadOnly, Action };
@@ -286,7 +286,7 @@ Lines dumpSnapshot(const Snapshot &s)
     return out;
 }
 
-// ---------------------------------------------------------------- state
+// State.
 
 struct Unit {
     int id = 1;
@@ -328,6 +328,7 @@ struct Options {
     bool cable = false;
     std::vector<std::string> faults;
     std::string transcript;
+    bool stamp = false;
     long tableMax = 90;
     long moveHz = 0;
 };
@@ -399,7 +400,7 @@ void onSignal(int sig)
     errno = saved;
 }
 
-// ---------------------------------------------------------------- the simulator
+// The simulator.
 
 class Sim {
 public:
@@ -516,7 +517,7 @@ std::string Sim::randomGarbage()
     return g;
 }
 
-// ---------------------------------------------------------------- pty, link, flash
+// Pty, link, flash.
 
 bool Sim::openPty()
 {
@@ -714,7 +715,7 @@ void Sim::saveFlash()
     }
 }
 
-// ---------------------------------------------------------------- command execution
+// Command execution.
 
 int64_t Sim::position(const Unit &u) const
 {
@@ -731,7 +732,7 @@ int Sim::cableInputs(const Unit &u) const
     if (!opt_.cable)
         return 0;
     // The test cable loops PT1, LT1 and LT2 of Output1 back to the input:
-    // bit 0 PT1, bit 1 LT1, bit 2 LT2 (spec Part 7.3).  An output reads 1 only
+    // bit 0 PT1, bit 1 LT1, bit 2 LT2.  An output reads 1 only
     // while it is forced ON; Normal outputs are idle (low) in the simulation.
     int v = 0;
     if (u.outputs[0] == 2) v |= 1;
@@ -838,7 +839,7 @@ Sim::Result Sim::execute(Unit &u, const std::string &mne, const Args &a)
         return {{"UART Change Done"}, static_cast<int>(*k)};
     }
 
-    // position (Part 4.1: rsp sets, gp reads)
+    // position: rsp sets, gp reads
     if (mne == "gp")
         return a.empty() ? Result{{std::to_string(position(u))}, -1} : err;
     if (mne == "rsp") {
@@ -852,7 +853,7 @@ Sim::Result Sim::execute(Unit &u, const std::string &mne, const Args &a)
         return ok;
     }
 
-    // flash operations (Part 4.3)
+    // flash operations
     if (mne == "fac" || mne == "fsp" || mne == "flp") {
         if (!a.empty())
             return err;
@@ -925,7 +926,7 @@ Sim::Result Sim::execute(Unit &u, const std::string &mne, const Args &a)
         return {{tab[static_cast<std::size_t>(*k - 1)]}, -1};
     }
 
-    // engineering test (Part 7.1): s = 0 Normal, 1 OFF, 2 ON
+    // engineering test: s = 0 Normal, 1 OFF, 2 ON
     if (mne == "eps" || mne == "els" || mne == "eds" || mne == "ecs") {
         const bool out = mne == "eps" || mne == "els";
         if (a.empty() || a.size() > 2)
@@ -1011,7 +1012,7 @@ Sim::Result Sim::execute(Unit &u, const std::string &mne, const Args &a)
     return err;
 }
 
-// ---------------------------------------------------------------- line handling
+// Line handling.
 
 bool Sim::settingsMatch(long &baud, bool &parodd)
 {
@@ -1157,7 +1158,7 @@ void Sim::onMasterReadable()
     }
 }
 
-// ---------------------------------------------------------------- output
+// Output.
 
 void Sim::emit(const Lines &lines, std::optional<long> id)
 {
@@ -1185,6 +1186,9 @@ void Sim::emit(const Lines &lines, std::optional<long> id)
         }
     }
     queue(out);
+    // For latency measurements: when the reply's line end has left, note the moment.
+    if (opt_.stamp && outQ_.empty())
+        tlog("@" + std::to_string(nowUs() * 1000) + " <");
 }
 
 void Sim::queue(const std::string &bytes)
@@ -1273,7 +1277,7 @@ int Sim::pollTimeoutUs() const
     return static_cast<int>(std::min<int64_t>(due, 1000000000));
 }
 
-// ---------------------------------------------------------------- stdin control
+// Stdin control.
 
 void Sim::stdinCommand(const std::string &raw)
 {
@@ -1333,7 +1337,7 @@ void Sim::onStdinReadable()
     }
 }
 
-// ---------------------------------------------------------------- main loop
+// Main loop.
 
 int Sim::run()
 {
@@ -1446,7 +1450,7 @@ int Sim::run()
     return 0;
 }
 
-// ---------------------------------------------------------------- command line
+// Command line.
 
 void usage(FILE *to)
 {
@@ -1471,6 +1475,8 @@ void usage(FILE *to)
         "  --cable            the self-test cable is fitted: PT1, LT1, LT2 of Output1 are\n"
         "                     looped back to the inputs read by \"cr 254\"\n"
         "  --fault SPEC       inject a fault (repeatable), see below\n"
+        "  --stamp            also note in the transcript, as '@NS <', the monotonic time\n"
+        "                     in ns at which each reply's line end was written\n"
         "  --transcript FILE  log every event, one line each, flushed at once:\n"
         "                     '> CMD' received, '< TEXT' sent, '# ...' notes\n"
         "                     (bytes < 0x20, >= 0x7F and '\\' written as \\xHH)\n"
@@ -1532,6 +1538,8 @@ bool parseArgs(int argc, char **argv, Options &o, int &exitCode)
             o.rs485 = true;
         } else if (arg == "--cable") {
             o.cable = true;
+        } else if (arg == "--stamp") {
+            o.stamp = true;
         } else if (arg == "--link" || arg == "--ident" || arg == "--unit" || arg == "--speed" || arg == "--flash"
                    || arg == "--fault" || arg == "--transcript" || arg == "--table-max" || arg == "--move") {
             if (!need()) {

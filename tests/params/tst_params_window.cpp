@@ -1,0 +1,298 @@
+#include "app/main_window.h"
+#include "app/parameter_controller.h"
+#include "app/scripted_user_interface.h"
+#include "app/widgets/log_pane.h"
+#include "app/widgets/radio_group.h"
+#include "link/hardware_serial_port.h"
+#include "link/scripted_port.h"
+#include "params/slot_specs.h"
+#include "tests/support/sim_process.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kIdent = u"VARO_K410 0 2 5"_s;
+constexpr int kBusId = 3;
+constexpr int kFastSpeed = 4;
+
+// The main window with scripted dialogs; its 10 ms timer is stopped so that tests tick
+// it by hand.
+struct Window
+{
+    explicit Window(SerialPort *port) : port(port), form(ui, port)
+    {
+        form.control<QTimer>(u"Timer1"_s)->stop();
+        form.state().timerTick = 0;
+    }
+
+    void press(const QString &handler, const QString &button)
+    {
+        QVERIFY(form.raise(handler, form.context().names.object(button)));
+    }
+
+    void tick(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            form.context().parameters->Timer1Timer();
+    }
+
+    void showPage(const QString &page)
+    {
+        auto *pages = form.control<QTabWidget>(u"pcControl"_s);
+        pages->setCurrentWidget(form.control<QWidget>(page));
+    }
+
+    LogPane *pane() { return form.control<LogPane>(u"mmUartList"_s); }
+    QStringList log() { return form.trafficLog().lines(); }
+
+    ScriptedUserInterface ui;
+    SerialPort *port;
+    TForm1 form;
+};
+
+struct ScriptedWindow : Window
+{
+    ScriptedWindow() : Window(new ScriptedPort), scripted(static_cast<ScriptedPort *>(port))
+    {
+        scripted->setPortName(u"scripted"_s);
+    }
+    void open() { form.link().openAtSpeed(0); }
+    void arrive(const QByteArray &bytes)
+    {
+        // The port reports every byte pending, a leftover line feed included.
+        scripted->input.append(bytes);
+        emit scripted->rxChar(scripted->input.size());
+    }
+
+    ScriptedPort *scripted;
+};
+
+struct SimWindow : Window
+{
+    explicit SimWindow(bool rs485)
+        : Window(new HardwareSerialPort),
+          sim(rs485 ? QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--rs485"_s,
+                                  u"--unit"_s, QString::number(kBusId) + u'=' + kIdent}
+                    : QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--ident"_s, kIdent})
+    {
+        form.link().setRs485(rs485);
+        form.link().setRs485Id(kBusId);
+    }
+    bool open()
+    {
+        if (!sim.started())
+            return false;
+        port->setPortName(sim.path());
+        form.link().openAtSpeed(kFastSpeed);
+        return form.link().connected();
+    }
+
+    SimProcess sim;
+};
+
+} // namespace
+
+// The window's side of parameter access: its controls as value slots, the handlers, the
+// traffic log pane as a terminal and the periodic position read.
+class TstParamsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlsMatchTheCatalogue()
+    {
+        ScriptedWindow w;
+        const NameRegistry &names = w.form.context().names;
+        for (const SlotSpec &spec : allSlots()) {
+            QObject *control = names.object(spec.name);
+            QVERIFY2(control, qPrintable(spec.name));
+            switch (spec.kind) {
+            case SlotKind::Text:
+                QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(spec.name));
+                break;
+            case SlotKind::Check:
+                QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(spec.name));
+                break;
+            case SlotKind::Index:
+                if (auto *combo = qobject_cast<QComboBox *>(control))
+                    QCOMPARE(combo->count(), spec.itemCount);
+                else if (auto *group = qobject_cast<RadioGroup *>(control))
+                    QCOMPARE(group->items().size(), spec.itemCount);
+                else
+                    QFAIL(qPrintable(spec.name));
+                break;
+            }
+        }
+    }
+
+    void typedCommandGoesOutAsTyped_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::newRow("RS232") << false;
+        QTest::newRow("RS485") << true;
+    }
+    void typedCommandGoesOutAsTyped()
+    {
+        QFETCH(bool, rs485);
+        SimWindow w(rs485);
+        QVERIFY(w.open());
+        // Receive events are held off until the first transaction.
+        w.press(u"btnGetClick"_s, u"btnVer"_s);
+        QTest::keyClicks(w.pane(), u"vx"_s);
+        QTest::keyClick(w.pane(), Qt::Key_Backspace);
+        QTest::keyClicks(w.pane(), u"er"_s);
+        QTest::keyClick(w.pane(), Qt::Key_Return);
+        QTest::keyClicks(w.pane(), u"ver"_s);
+        QTest::keyClick(w.pane(), Qt::Key_Return);
+        const QString ver = rs485 ? u"ver %1"_s.arg(kBusId) : u"ver"_s;
+        QTRY_COMPARE(w.sim.received(), (QStringList{ver, u"vx\\x08er"_s, u"ver"_s}));
+        QVERIFY(w.form.state().typedLine.isEmpty());
+        if (!rs485) {
+            // The answer is not part of a transaction; it arrives as a line of its own.
+            QTRY_COMPARE(w.log().last(), kIdent);
+            QCOMPARE(w.log().count(kIdent), 2);
+        }
+    }
+
+    void typingWhileDisconnectedSendsNothing()
+    {
+        ScriptedWindow w;
+        QTest::keyClicks(w.pane(), u"ver"_s);
+        QVERIFY(w.form.state().typedLine.isEmpty());
+        QTest::keyClick(w.pane(), Qt::Key_Return);
+        QVERIFY(w.scripted->written.isEmpty());
+        QVERIFY(w.pane()->toPlainText().contains(u"ver"_s));
+        // What was typed before the port opened is not part of the next line.
+        w.open();
+        QTest::keyClicks(w.pane(), u"x"_s);
+        QTest::keyClick(w.pane(), Qt::Key_Return);
+        QCOMPARE(w.scripted->written, QList<QByteArray>{"x"});
+    }
+
+    void unsolicitedLines()
+    {
+        ScriptedWindow w;
+        w.open();
+        w.arrive("early\r\n");
+        QCOMPARE(w.scripted->input, QByteArray("early\r\n"));
+        QVERIFY(w.log().isEmpty());
+
+        w.scripted->replies = {"OK\r\n", "OK\r\n"};
+        w.press(u"btnSetClick"_s, u"btnFsp"_s);
+        const qsizetype before = w.log().size();
+        w.arrive("\nab");
+        QCOMPARE(w.log().size(), before);
+        w.arrive("c\r\n");
+        QCOMPARE(w.log().size(), before + 1);
+        QCOMPARE(w.log().last(), u"abc"_s);
+
+        // A partial line waits across a transaction, which reads its own reply.
+        w.arrive("x");
+        w.press(u"btnSetClick"_s, u"btnFlp"_s);
+        w.arrive("y\r");
+        QCOMPARE(w.log().mid(before + 1), (QStringList{u"flp"_s, u"OK"_s, u"xy"_s}));
+    }
+
+    void clearEmptiesTheLog()
+    {
+        ScriptedWindow w;
+        w.open();
+        w.scripted->replies = {"OK\r\n"};
+        w.form.state().rxLine = u"part"_s;
+        w.press(u"btnSetClick"_s, u"btnFac"_s);
+        w.press(u"btnUartListClearClick"_s, u"btnUartListClear"_s);
+        QVERIFY(w.log().isEmpty());
+        QVERIFY(w.pane()->toPlainText().isEmpty());
+        QCOMPARE(w.form.state().rxLine, u"part"_s);
+    }
+
+    void pollingStopsOnPageChange()
+    {
+        SimWindow w(false);
+        QVERIFY(w.open());
+        w.form.control<QLineEdit>(u"edtRsp"_s)->setText(u"4321"_s);
+        w.press(u"btnSetClick"_s, u"btnRsp"_s);
+        w.showPage(u"tsPage2"_s);
+        w.press(u"btnGpTimerClick"_s, u"btnGpTimer"_s);
+        auto *toggle = w.form.control<QPushButton>(u"btnGpTimer"_s);
+        QVERIFY(toggle->isChecked());
+        const auto polls = [&w] { return w.sim.received().count(u"gp"_s); };
+
+        w.tick(5);
+        QCOMPARE(polls(), 0);
+        w.tick(1);
+        QCOMPARE(polls(), 1);
+        QCOMPARE(w.form.control<QLineEdit>(u"edtGpTimer"_s)->text(), u"4321"_s);
+        QCOMPARE(w.log().mid(w.log().size() - 2), (QStringList{u"gp"_s, u"4321"_s}));
+        w.tick(4);
+        QCOMPARE(polls(), 1);
+        w.tick(1);
+        QCOMPARE(polls(), 2);
+
+        w.showPage(u"tsPage3"_s);
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!w.form.state().pollPosition);
+        w.tick(20);
+        QCOMPARE(polls(), 2);
+    }
+
+    void conversionErrorIsShownAndEndsTheAction()
+    {
+        ScriptedWindow w;
+        w.open();
+        auto *si0 = w.form.control<QComboBox>(u"cbSi0"_s);
+        si0->setCurrentIndex(2);
+        w.scripted->replies = {"abc\r\n", QByteArray(), "1\r\n"};
+        w.press(u"btnGetClick"_s, u"btnSi0R"_s);
+        QCOMPARE(si0->currentIndex(), 2);
+        w.press(u"btnLtxyClick"_s, u"btnLtxy2R"_s);
+        QCOMPARE(w.scripted->written, (QList<QByteArray>{"si0", "ltx 2"}));
+        QCOMPARE(w.ui.boxes.size(), 2);
+        QCOMPARE(w.ui.boxes.at(0).text, u"'abc' is not a valid integer value"_s);
+        QCOMPARE(w.ui.boxes.at(0).icon, UserInterface::Icon::Error);
+        QCOMPARE(w.ui.boxes.at(1).text, u"'' is not a valid integer value"_s);
+    }
+
+    void ptmReadRunsTheSelectionHandlerOnChange()
+    {
+        ScriptedWindow w;
+        w.open();
+        auto *ptm = w.form.control<RadioGroup>(u"rgPtm"_s);
+        ptm->setItemIndex(0);
+        QSignalSpy changes(ptm, &RadioGroup::clicked);
+        w.scripted->replies = {"1\r\n", "1\r\n", "7\r\n", "0\r\n"};
+        for (int i = 0; i < 4; ++i)
+            w.press(u"btnGetClick"_s, u"btnPtmR"_s);
+        // 0 -> 1 changes, 1 again and 7 (clamped to 1) do not, 0 changes again.
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(ptm->itemIndex(), 0);
+    }
+
+    void tablePageEditsFollowTheSelectedPin()
+    {
+        ScriptedWindow w;
+        w.open();
+        w.form.control<RadioGroup>(u"rgPageTriggerTableSelect"_s)->setItemIndex(2);
+        w.form.control<QLineEdit>(u"edtPtd"_s)->setText(u"50"_s);
+        w.scripted->replies = {"OK\r\n", "77\r\n"};
+        w.press(u"btnPtdClick"_s, u"btnPtd"_s);
+        QCOMPARE(w.form.control<QLineEdit>(u"edtPtd3"_s)->text(), u"50"_s);
+        w.press(u"btnPtlRClick"_s, u"btnPtlR"_s);
+        QCOMPARE(w.form.control<QLineEdit>(u"edtPtl3"_s)->text(), u"77"_s);
+        QCOMPARE(w.form.control<QLineEdit>(u"edtPtl"_s)->text(), u"77"_s);
+        QCOMPARE(w.scripted->written, (QList<QByteArray>{"ptd 3 50", "ptl 3"}));
+    }
+};
+
+QTEST_MAIN(TstParamsWindow)
+#include "tst_params_window.moc"
