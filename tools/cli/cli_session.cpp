@@ -1,5 +1,6 @@
 #include "tools/cli/cli_session.h"
 
+#include "device/connect_sequence.h"
 #include "link/serial_error.h"
 
 QTextStream &out()
@@ -18,9 +19,19 @@ int openSession(const CliOptions &options, CliSession &session)
 {
     session.link.setRs485(options.rs485);
     session.link.setRs485Id(options.id);
-    session.port.setPortName(options.port);
     try {
-        session.link.openAtSpeed(options.speed < 0 ? 0 : options.speed);
+        if (options.speed >= 0) {
+            session.port.setPortName(options.port);
+            session.link.openAtSpeed(options.speed);
+            return ExitDone;
+        }
+        // Without a speed the controller is found as the window's connect button does;
+        // an unrecognised version still leaves a working link.
+        const ConnectOutcome connected = connectDevice(session.link, options.port);
+        if (!connected.found) {
+            err() << deviceMessageText(connected.message) << Qt::endl;
+            return ExitNoDevice;
+        }
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
         return ExitNoDevice;

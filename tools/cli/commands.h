@@ -17,3 +17,4 @@ int runPorts(const CliOptions &options);
 int runSend(const CliOptions &options);
 int runGet(const CliOptions &options);
 int runSet(const CliOptions &options);
+int runIdentify(const CliOptions &options);

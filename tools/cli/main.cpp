@@ -21,6 +21,10 @@ const std::array kCommands{
                "set one parameter and print the traffic-log lines it added; exit 1 unless "
                "the reply is OK",
                true, runSet},
+    CliCommand{"identify", "identify",
+               "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
+               "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
+               true, runIdentify},
 };
 
 void printHelp()
