@@ -21,6 +21,11 @@ QString setCommand(const ParamRow &row, const ValueSlots &controls)
     return command;
 }
 
+QString setCommandHead(const ParamRow &row)
+{
+    return withChannel(row.mnemonic, row.channel) + QLatin1Char(' ');
+}
+
 QString readCommand(const ParamRow &row)
 {
     return withChannel(row.readMnemonic, row.channel);

@@ -7,6 +7,10 @@
 // the channel if any, and each value, separated by single blanks.
 QString setCommand(const ParamRow &row, const ValueSlots &controls);
 
+// The set command up to its value: the mnemonic, the channel if any, and one blank.
+// Followed by a read reply it is again a set command, which is what a backup line is.
+QString setCommandHead(const ParamRow &row);
+
 // The mnemonic and the channel if any, without a value.
 QString readCommand(const ParamRow &row);
 

@@ -379,6 +379,14 @@ private slots:
         QCOMPARE(setCommand(*row, rig.controls), command);
     }
 
+    void setCommandHeads()
+    {
+        const QStringList heads{u"si0 "_s, u"ptp 1 "_s, u"soe 0 "_s, u"od "_s, u"rsp "_s};
+        const QStringList buttons{u"btnSi0R"_s, u"btnPtp1R"_s, u"btnSoeR"_s, u"btnOdR"_s, u"btnGp"_s};
+        for (qsizetype i = 0; i < heads.size(); ++i)
+            QCOMPARE(setCommandHead(*rowForReadButton(buttons.at(i))), heads.at(i));
+    }
+
     void conversionErrorChangesNothing_data()
     {
         QTest::addColumn<QString>("button");
