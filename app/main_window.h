@@ -83,5 +83,8 @@ private:
     std::unique_ptr<DiagnosticsController> m_diagnostics;
 
     QHash<QString, std::function<void(QObject *)>> m_handlers;
+    // The event data of the two handlers that take more than their sender.
+    QChar m_typedKey;
+    qint64 m_rxCount = 0;
     bool m_closed = false;
 };

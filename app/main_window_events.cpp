@@ -46,6 +46,8 @@ void TForm1::registerHandlers()
         {u"btnPtlRClick"_s, plain([p] { p->btnPtlRClick(); })},
         {u"btnUartListClearClick"_s, plain([p] { p->btnUartListClearClick(); })},
         {u"Timer1Timer"_s, plain([p] { p->Timer1Timer(); })},
+        {u"mmUartListKeyPress"_s, [this, p](QObject *) { p->mmUartListKeyPress(m_typedKey); }},
+        {u"ComPort1RxChar"_s, [this, p](QObject *) { p->ComPort1RxChar(m_rxCount); }},
         {u"btnSynClick"_s, [s](QObject *sender) { s->btnSynClick(sender); }},
         {u"btnBackUpToFileClick"_s, plain([b] { b->btnBackUpToFileClick(); })},
         {u"btnBackUpFormFileClick"_s, plain([b] { b->btnBackUpFormFileClick(); })},
@@ -135,13 +137,15 @@ void TForm1::wireEvents()
                 break;
             case EventKind::KeyTyped:
                 if (auto *pane = qobject_cast<LogPane *>(sender))
-                    connect(pane, &LogPane::keyTyped, this, [this](QChar key) {
-                        runHandler([&] { m_parameters->mmUartListKeyPress(key); });
+                    connect(pane, &LogPane::keyTyped, this, [this, handler, sender](QChar key) {
+                        m_typedKey = key;
+                        raise(handler, sender);
                     });
                 break;
             case EventKind::CharsReceived:
-                connect(m_port, &SerialPort::rxChar, this, [this](qint64 count) {
-                    runHandler([&] { m_parameters->ComPort1RxChar(count); });
+                connect(m_port, &SerialPort::rxChar, this, [this, handler, sender](qint64 count) {
+                    m_rxCount = count;
+                    raise(handler, sender);
                 });
                 break;
             case EventKind::TimerTick:

@@ -1,0 +1,429 @@
+#include "app/composition/composition.h"
+#include "app/debug_password.h"
+#include "app/event_bindings.h"
+#include "app/main_window.h"
+#include "app/scripted_user_interface.h"
+#include "app/widgets/radio_group.h"
+#include "app/widgets/status_bar.h"
+#include "app/windows/debug_window.h"
+#include "app/windows/list_window.h"
+#include "link/scripted_port.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A port whose system port list can be made unreadable.
+class FlakyPort : public ScriptedPort
+{
+public:
+    bool failEnumeration = false;
+
+    QStringList enumeratePorts() override
+    {
+        if (failEnumeration)
+            throw SerialError(u"no port list"_s);
+        return ScriptedPort::enumeratePorts();
+    }
+};
+
+bool hasKind(QObject *object, ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Label:
+        return qobject_cast<QLabel *>(object);
+    case ControlKind::Button:
+        return qobject_cast<QPushButton *>(object) && !qobject_cast<QPushButton *>(object)->isCheckable();
+    case ControlKind::ToggleButton:
+        return qobject_cast<QPushButton *>(object) && qobject_cast<QPushButton *>(object)->isCheckable();
+    case ControlKind::Edit:
+        return qobject_cast<QLineEdit *>(object);
+    case ControlKind::ComboBox:
+        return qobject_cast<QComboBox *>(object);
+    case ControlKind::CheckBox:
+        return qobject_cast<QCheckBox *>(object);
+    case ControlKind::RadioButton:
+        return qobject_cast<QRadioButton *>(object);
+    case ControlKind::RadioGroup:
+        return qobject_cast<RadioGroup *>(object);
+    case ControlKind::GroupBox:
+        return qobject_cast<QGroupBox *>(object) && !qobject_cast<RadioGroup *>(object);
+    case ControlKind::Memo:
+    case ControlKind::Note:
+    case ControlKind::LogPane:
+        return qobject_cast<QPlainTextEdit *>(object);
+    case ControlKind::PageControl:
+        return qobject_cast<QTabWidget *>(object);
+    case ControlKind::StatusBar:
+        return qobject_cast<StatusBar *>(object);
+    case ControlKind::Panel:
+    case ControlKind::Page:
+        return qobject_cast<QWidget *>(object);
+    }
+    return false;
+}
+
+// Whether a control can raise the event at all.
+bool canRaise(QObject *object, EventKind event)
+{
+    switch (event) {
+    case EventKind::Click:
+        return qobject_cast<QAction *>(object) || qobject_cast<QPushButton *>(object);
+    case EventKind::CheckClick:
+        return qobject_cast<QCheckBox *>(object) || qobject_cast<QRadioButton *>(object);
+    case EventKind::SelectionChange:
+        return qobject_cast<RadioGroup *>(object);
+    case EventKind::Pick:
+    case EventKind::FocusEnter:
+        return qobject_cast<QComboBox *>(object);
+    case EventKind::KeyTyped:
+        return qobject_cast<QPlainTextEdit *>(object);
+    case EventKind::CharsReceived:
+        return qobject_cast<SerialPort *>(object);
+    case EventKind::TimerTick:
+        return qobject_cast<QTimer *>(object);
+    case EventKind::DoubleClick:
+        return qobject_cast<StatusBar *>(object);
+    case EventKind::PageChange:
+        return qobject_cast<QTabWidget *>(object);
+    case EventKind::WindowClose:
+        return qobject_cast<TForm1 *>(object);
+    }
+    return false;
+}
+
+}
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void compositionNamesExistWithTheirKinds();
+    void everyBoundControlExistsAndEveryHandlerIsKnown();
+    void namesAreUnique();
+
+    void freshStart();
+    void portListKeepsIndexAndPutsExtraPortsFirst();
+
+    void passwordUnlocksAndLocks_data();
+    void passwordUnlocksAndLocks();
+    void debugPasswordCanBeChanged();
+    void passwordDialogLowersCaseAndEmptiesAtEveryShowing();
+
+    void leavingPagesStopsPollingAndEngineeringTest();
+    void trainTogglesKeepAtMostOneDown();
+    void radioGroupClampsAndReportsChanges();
+    void handlerErrorsAreShownAndTheWindowGoesOn();
+    void statusListShowsWhatItIsGiven();
+
+private:
+    std::unique_ptr<ScriptedUserInterface> m_ui;
+    FlakyPort *m_port = nullptr;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestApp::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(u"VARO"_s, u"varo-setting"_s).clear();
+}
+
+void TestApp::init()
+{
+    m_ui = std::make_unique<ScriptedUserInterface>();
+    m_port = new FlakyPort;
+    m_port->ports = {u"/dev/ttyS0"_s, u"/dev/ttyS1"_s};
+    m_form = std::make_unique<TForm1>(*m_ui, m_port);
+}
+
+void TestApp::cleanup()
+{
+    m_form.reset();
+    m_ui.reset();
+    QSettings(u"VARO"_s, u"varo-setting"_s).clear();
+}
+
+void TestApp::compositionNamesExistWithTheirKinds()
+{
+    for (const ControlSpec &spec : composition::all()) {
+        QObject *object = m_form->context().names.object(spec.name);
+        QVERIFY2(object, qPrintable(spec.name));
+        QVERIFY2(hasKind(object, spec.kind), qPrintable(spec.name));
+        QCOMPARE(object->objectName(), spec.name);
+    }
+    for (const QString &name : {u"ComPort1"_s, u"Timer1"_s, u"timPtPulse"_s, u"timLtPulse"_s,
+                                u"OpenDialog1"_s, u"SaveDialog1"_s, u"MainMenu1"_s, u"mmClose"_s,
+                                u"mmLanguage"_s, u"mmChinese"_s, u"mmEnglish"_s, u"mmAbout"_s})
+        QVERIFY2(m_form->context().names.contains(name), qPrintable(name));
+}
+
+void TestApp::everyBoundControlExistsAndEveryHandlerIsKnown()
+{
+    for (const EventBinding &binding : eventBindings()) {
+        QVERIFY2(m_form->hasHandler(binding.handler), qPrintable(binding.handler));
+        for (const QString &name : binding.senders) {
+            QObject *object = m_form->context().names.object(name);
+            QVERIFY2(object, qPrintable(binding.handler + u" <- "_s + name));
+            QVERIFY2(canRaise(object, binding.event), qPrintable(binding.handler + u" <- "_s + name));
+        }
+    }
+}
+
+void TestApp::namesAreUnique()
+{
+    QSet<QString> seen;
+    for (const ControlSpec &spec : composition::all()) {
+        QVERIFY2(!seen.contains(spec.name), qPrintable(spec.name));
+        seen.insert(spec.name);
+    }
+}
+
+void TestApp::freshStart()
+{
+    auto *pages = m_form->control<QTabWidget>(u"pcControl"_s);
+    QCOMPARE(pages->currentWidget(), m_form->control<QWidget>(u"tsPage1"_s));
+    QCOMPARE(pages->count(), 6);
+    QVERIFY(!pages->isTabVisible(5));
+    QCOMPARE(m_form->windowTitle(), u"VARO-K410/M410 Setting V2.5"_s);
+    QCOMPARE(m_form->centralWidget()->size(), QSize(880, 580));
+    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    QCOMPARE(m_form->control<RadioGroup>(u"rgComport"_s)->itemIndex(), 0);
+    QCOMPARE(m_form->control<QComboBox>(u"cbCmdSum"_s)->currentIndex(), 0);
+    QCOMPARE(m_form->control<QComboBox>(u"cbComport"_s)->currentText(), u"/dev/ttyS0"_s);
+    QVERIFY(m_form->control<QRadioButton>(u"rbPT1Normal1"_s)->isChecked());
+    QVERIFY(m_form->control<QRadioButton>(u"rbECS24Off1"_s)->isChecked() == false);
+    QVERIFY(m_form->control<QRadioButton>(u"rbEDS2Normal1"_s)->isChecked());
+    QVERIFY(m_form->control<QAction>(u"mmChinese"_s)->isChecked());
+    QVERIFY(m_form->control<QTimer>(u"Timer1"_s)->isActive());
+    QCOMPARE(m_form->control<QTimer>(u"Timer1"_s)->interval(), 10);
+    QVERIFY(!m_form->control<QTimer>(u"timPtPulse"_s)->isActive());
+    QCOMPARE(m_form->control<QLineEdit>(u"edtPtTable2"_s)->text(), u"100"_s);
+    QCOMPARE(m_form->control<QLineEdit>(u"edtEtFreq"_s)->text(), u"1000"_s);
+    QCOMPARE(m_form->control<QLineEdit>(u"edtPtp1"_s)->text(), u"0"_s);
+
+    QVERIFY(m_form->control<QWidget>(u"gbPageTable3"_s)->isHidden());
+    QVERIFY(m_form->control<QWidget>(u"gbLineTrigger2"_s)->isHidden());
+    QCOMPARE(m_form->link().rs485Id(), 1);
+    QCOMPARE(m_form->state().debugPageVisible, false);
+    QVERIFY(!m_port->isOpen());
+}
+
+void TestApp::portListKeepsIndexAndPutsExtraPortsFirst()
+{
+    auto *combo = m_form->control<QComboBox>(u"cbComport"_s);
+    combo->setCurrentIndex(1);
+    m_port->ports = {u"/dev/ttyACM0"_s, u"/dev/ttyS0"_s, u"/dev/ttyS1"_s};
+    m_form->raise(u"cbComportEnter"_s, combo);
+    // The index is kept, so the selection moves to another name.
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(combo->currentText(), u"/dev/ttyS0"_s);
+
+    m_port->ports.clear();
+    m_form->raise(u"cbComportEnter"_s, combo);
+    QCOMPARE(combo->count(), 0);
+    QCOMPARE(combo->currentIndex(), -1);
+
+    auto *port = new ScriptedPort;
+    port->ports = {u"/dev/ttyS0"_s};
+    TForm1 form(*m_ui, port, {u"/tmp/sim-pty"_s});
+    auto *list = form.control<QComboBox>(u"cbComport"_s);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(0), u"/tmp/sim-pty"_s);
+    QCOMPARE(list->currentIndex(), 0);
+}
+
+void TestApp::passwordUnlocksAndLocks_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("code") << QStringList{u"quenzol"_s} << true;
+    QTest::newRow("capitals, lowered by the dialog") << QStringList{u"QUENZOL"_s} << true;
+    QTest::newRow("wrong") << QStringList{u"quenzo"_s} << false;
+    QTest::newRow("empty entry hides again") << QStringList{u"quenzol"_s, QString()} << false;
+    QTest::newRow("wrong entry hides again") << QStringList{u"quenzol"_s, u"x"_s} << false;
+    QTest::newRow("unlocked twice") << QStringList{u"Quenzol"_s, u"quenzol"_s} << true;
+}
+
+void TestApp::passwordUnlocksAndLocks()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(bool, visible);
+    m_ui->passwords = entries;
+    auto *bar = m_form->control<StatusBar>(u"StatusBar1"_s);
+    for (int i = 0; i < entries.size(); ++i)
+        QTest::mouseDClick(bar, Qt::LeftButton);
+    QCOMPARE(m_ui->passwordDialogs, entries.size());
+    QCOMPARE(m_form->state().debugPageVisible, visible);
+}
+
+void TestApp::debugPasswordCanBeChanged()
+{
+    QVERIFY(!DebugPassword::store(u"Secret"_s));
+    QVERIFY(!DebugPassword::store(u"se cret"_s));
+    QVERIFY(!DebugPassword::store(QString()));
+    QVERIFY(DebugPassword::matches(u"quenzol"_s));
+
+    QVERIFY(DebugPassword::store(u"otter"_s));
+    QVERIFY(DebugPassword::matches(u"otter"_s));
+    QVERIFY(!DebugPassword::matches(u"quenzol"_s));
+    const QString stored = QSettings(u"VARO"_s, u"varo-setting"_s)
+                               .value(QLatin1StringView(DebugPassword::kSettingsKey))
+                               .toString();
+    QVERIFY(stored.startsWith(u"sha256:"_s));
+    QVERIFY(!stored.contains(u"otter"_s));
+}
+
+void TestApp::passwordDialogLowersCaseAndEmptiesAtEveryShowing()
+{
+    TfrmDebug dialog;
+    QString shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::keyClicks(dialog.MaskEdit1(), u"QuEnZ"_s);
+        shown = dialog.MaskEdit1()->displayText();
+        QTest::keyClick(dialog.MaskEdit1(), Qt::Key_Return);
+        dialog.done(QDialog::Accepted);
+    });
+    QCOMPARE(dialog.askPassword(), u"quenz"_s);
+    QCOMPARE(shown, u"*****"_s);
+
+    bool emptyAtShowing = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        emptyAtShowing = dialog.MaskEdit1()->text().isEmpty();
+        dialog.Button1()->click();
+    });
+    QCOMPARE(dialog.askPassword(), QString());
+    QVERIFY(emptyAtShowing);
+}
+
+void TestApp::leavingPagesStopsPollingAndEngineeringTest()
+{
+    auto *pages = m_form->control<QTabWidget>(u"pcControl"_s);
+    auto *engineering = m_form->control<QCheckBox>(u"cbEngineerTest"_s);
+    auto *o1Engineering = m_form->control<QCheckBox>(u"cbO1EngineerTest"_s);
+    auto *poll = m_form->control<QPushButton>(u"btnGpTimer"_s);
+
+    engineering->setChecked(true);
+    o1Engineering->setChecked(true);
+    pages->setCurrentWidget(m_form->control<QWidget>(u"tsPage2"_s));
+    QVERIFY(!engineering->isChecked());
+    QVERIFY(o1Engineering->isChecked());
+
+    m_form->state().pollPosition = true;
+    poll->setChecked(true);
+    pages->setCurrentWidget(m_form->control<QWidget>(u"tsPage3"_s));
+    QVERIFY(!m_form->state().pollPosition);
+    QVERIFY(!poll->isChecked());
+
+    // Between two pages that are neither the first nor the second nothing changes.
+    m_form->state().pollPosition = true;
+    engineering->setChecked(true);
+    pages->setCurrentWidget(m_form->control<QWidget>(u"tsPage4"_s));
+    QVERIFY(!m_form->state().pollPosition);
+    QVERIFY(!engineering->isChecked());
+}
+
+void TestApp::trainTogglesKeepAtMostOneDown()
+{
+    QList<QPushButton *> toggles;
+    for (int n = 1; n <= 4; ++n)
+        toggles.append(m_form->control<QPushButton>(u"btnLT%1Pulse"_s.arg(n)));
+    m_form->control<QWidget>(u"gbO1EngineerTest"_s)->show();
+    m_form->show();
+    for (QPushButton *toggle : toggles)
+        toggle->setEnabled(true);
+
+    toggles[0]->click();
+    QVERIFY(toggles[0]->isChecked());
+    toggles[2]->click();
+    QVERIFY(!toggles[0]->isChecked());
+    QVERIFY(toggles[2]->isChecked());
+    toggles[2]->click();
+    for (QPushButton *toggle : toggles)
+        QVERIFY(!toggle->isChecked());
+}
+
+void TestApp::radioGroupClampsAndReportsChanges()
+{
+    RadioGroup group;
+    QSignalSpy clicks(&group, &RadioGroup::clicked);
+    group.setItems({u"a"_s, u"b"_s, u"c"_s});
+    QCOMPARE(group.itemIndex(), -1);
+    group.setItemIndex(7);
+    QCOMPARE(group.itemIndex(), 2);
+    QVERIFY(group.button(2)->isChecked());
+    QCOMPARE(clicks.size(), 1);
+    group.setItemIndex(2);
+    QCOMPARE(clicks.size(), 1);
+    group.setItemIndex(-5);
+    QCOMPARE(group.itemIndex(), -1);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!group.button(i)->isChecked());
+    group.button(1)->click();
+    QCOMPARE(group.itemIndex(), 1);
+    QCOMPARE(clicks.size(), 2);
+    group.setItems({u"x"_s});
+    QCOMPARE(group.itemIndex(), 0);
+    QVERIFY(group.button(0)->isChecked());
+}
+
+void TestApp::handlerErrorsAreShownAndTheWindowGoesOn()
+{
+    m_port->failEnumeration = true;
+    auto *combo = m_form->control<QComboBox>(u"cbComport"_s);
+    QVERIFY(m_form->raise(u"cbComportEnter"_s, combo));
+    QCOMPARE(m_ui->boxes.size(), 1);
+    QCOMPARE(m_ui->boxes.at(0).text, u"no port list"_s);
+    QCOMPARE(m_ui->boxes.at(0).icon, UserInterface::Icon::Error);
+
+    m_port->failEnumeration = false;
+    QVERIFY(m_form->raise(u"cbComportEnter"_s, combo));
+    QCOMPARE(m_ui->boxes.size(), 1);
+    QCOMPARE(combo->count(), 2);
+    QVERIFY(!m_form->raise(u"noSuchHandler"_s, nullptr));
+}
+
+void TestApp::statusListShowsWhatItIsGiven()
+{
+    TfrmList list;
+    bool centred = false;
+    bool closeHasFocus = false;
+    QTimer::singleShot(0, &list, [&] {
+        centred = list.edtStatus()->alignment() & Qt::AlignHCenter;
+        closeHasFocus = list.focusWidget() == list.btnClose();
+        list.btnClose()->click();
+    });
+    list.showList(u"錯誤"_s, u"下列指令無法正常設定"_s, {u"ptp 1 5"_s, u"ltd 2 9"_s}, u"確定"_s);
+    QVERIFY(centred);
+    QVERIFY(closeHasFocus);
+    QVERIFY(list.memStatus()->isReadOnly());
+    QCOMPARE(list.windowTitle(), u"錯誤"_s);
+    QCOMPARE(list.edtStatus()->text(), u"下列指令無法正常設定"_s);
+    QCOMPARE(list.memStatus()->toPlainText(), u"ptp 1 5\nltd 2 9"_s);
+    QCOMPARE(list.btnClose()->text(), u"確定"_s);
+    QVERIFY(!list.isVisible());
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
