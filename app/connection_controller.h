@@ -1,9 +1,12 @@
 #pragma once
 
-struct AppContext;
-class QObject;
+#include "device/device_messages.h"
 
-// Port selection, connect and disconnect, the device profile's rows, the RS485 ID and the link speed.
+struct AppContext;
+class SerialError;
+
+// Port selection, connect and disconnect, the device profile's rows, the RS485 ID and the link
+// speed.
 class ConnectionController
 {
 public:
@@ -18,5 +21,13 @@ public:
     void rgComportClick();
 
 private:
+    void connect();
+    // Shows the profile that an identification gave, reporting an unknown version.
+    void adoptProfile(int profile, bool unknownVersion);
+    void showMessage(DeviceMessage message);
+    // A serial failure closes the port; the window then shows the closed port.
+    void reportSerialFailure(const SerialError &error);
+    bool rs485Selected() const;
+
     AppContext &m_ctx;
 };

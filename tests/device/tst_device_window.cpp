@@ -1,0 +1,339 @@
+#include "app/connection_controller.h"
+#include "app/main_window.h"
+#include "app/scripted_user_interface.h"
+#include "app/widgets/radio_group.h"
+#include "app/widgets/status_bar.h"
+#include "device/connection_state.h"
+#include "device/layout_placer.h"
+#include "link/scripted_port.h"
+#include "tests/support/sim_process.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Box = ScriptedUserInterface::Box;
+
+// The window with its boxes scripted, on a simulated controller or a scripted port.
+struct Window {
+    explicit Window(const QStringList &simArgs) : m_sim(std::make_unique<SimProcess>(simArgs))
+    {
+        form = std::make_unique<TForm1>(ui, nullptr, QStringList{m_sim->path()});
+    }
+    explicit Window(ScriptedPort *port) { form = std::make_unique<TForm1>(ui, port); }
+
+    SimProcess &sim() { return *m_sim; }
+
+    template <class T = QWidget> T *get(const QString &name) const
+    {
+        return form->control<T>(name);
+    }
+    void raise(const QString &handler, const QString &sender)
+    {
+        form->raise(handler, form->context().names.object(sender));
+    }
+    void click(const QString &button)
+    {
+        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
+    }
+    bool shown(const QString &name) const { return !get(name)->isHidden(); }
+    QString connectCaption() const { return get<QPushButton>(u"btnComport"_s)->text(); }
+
+    std::unique_ptr<SimProcess> m_sim;
+    ScriptedUserInterface ui;
+    std::unique_ptr<TForm1> form;
+};
+
+bool allListedControlsEnabled(const Window &w, bool enabled)
+{
+    for (const QStringView name : connectionControls()) {
+        if (w.get(name.toString())->isEnabled() != enabled)
+            return false;
+    }
+    return true;
+}
+
+QByteArray line(const char *text)
+{
+    return QByteArray(text) + "\r\n";
+}
+
+} // namespace
+
+// The connect button, the profile layout, the connection state, the bus ID and the link
+// speed as the window shows them.
+class TstDeviceWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(u"VARO"_s, u"varo-setting"_s).clear();
+    }
+
+    void everyTableNameIsAControl()
+    {
+        Window w(new ScriptedPort);
+        for (const ControlPlacement &placement : placeProfile(9))
+            QVERIFY2(w.get(placement.name), qPrintable(placement.name));
+        for (const QStringView name : connectionControls())
+            QVERIFY2(w.get(name.toString()), qPrintable(name.toString()));
+        QVERIFY(w.get<QCheckBox>(u"cbEngineerTest"_s));
+        QVERIFY(w.get<QCheckBox>(u"cbO1EngineerTest"_s));
+    }
+
+    void freshStartIsDisconnectedWithProfileZero()
+    {
+        Window w(new ScriptedPort);
+        QCOMPARE(w.connectCaption(), u"連線"_s);
+        QVERIFY(allListedControlsEnabled(w, false));
+        QVERIFY(w.get(u"cbComport"_s)->isEnabled());
+        QVERIFY(!w.get(u"btnRs485Set"_s)->isEnabled());
+        QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), QString());
+        QVERIFY(!w.shown(u"btnIfp"_s));
+        QCOMPARE(w.get(u"btnSi1"_s)->y(), 85);
+        QCOMPARE(w.get(u"labGp"_s)->geometry(), QRect(10, 15, 120, w.get(u"labGp"_s)->height()));
+        QVERIFY(w.shown(u"gbO1SelfTest"_s));
+        QVERIFY(!w.shown(u"gbPto"_s));
+
+        auto *pages = w.get<QTabWidget>(u"pcControl"_s);
+        const int debugTab = pages->indexOf(w.get(u"tsPage6"_s));
+        w.form->state().debugPageVisible = true;
+        w.form->context().connection->showConnectionState();
+        QVERIFY(pages->isTabVisible(debugTab));
+        w.get<QAction>(u"mmChinese"_s)->setChecked(false);
+        w.form->state().debugPageVisible = false;
+        w.form->context().connection->showConnectionState();
+        QVERIFY(!pages->isTabVisible(debugTab));
+        QCOMPARE(w.connectCaption(), u"Connect"_s);
+    }
+
+    void controllerAt38400FoundOnThirdSpeed()
+    {
+        Window w({u"--speed"_s, u"2"_s, u"--ident"_s, u"VARO_M410 0 1 6"_s});
+        QVERIFY(w.sim().started());
+        w.click(u"btnComport"_s);
+        QVERIFY(w.ui.boxes.isEmpty());
+        QCOMPARE(w.get<QComboBox>(u"cbCmdSum"_s)->currentText(), u"2 : 38400"_s);
+        QCOMPARE(w.form->state().profileIndex, 8);
+        QCOMPARE(w.connectCaption(), u"取消連線"_s);
+        QVERIFY(allListedControlsEnabled(w, true));
+        QVERIFY(!w.get(u"cbComport"_s)->isEnabled());
+        QVERIFY(!w.get(u"btnRs485Set"_s)->isEnabled());
+        QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), QString());
+        QVERIFY(w.shown(u"gbComportSpeed"_s));
+        QVERIFY(w.shown(u"btnSoe"_s));
+        // Selecting the found speed must not have run the speed change.
+        QCOMPARE(w.sim().received(), (QStringList{u"        "_s, u"idn"_s}));
+
+        w.click(u"btnComport"_s);
+        QCOMPARE(w.connectCaption(), u"連線"_s);
+        QVERIFY(allListedControlsEnabled(w, false));
+        QCOMPARE(w.form->state().profileIndex, 8);
+        QCOMPARE(w.sim().received().size(), 2);
+    }
+
+    void unknownVersionStaysConnectedWithProfileZeroLayout()
+    {
+        Window w({u"--ident"_s, u"KOR_QX V0.0.5"_s});
+        w.click(u"btnComport"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, u"錯誤"_s);
+        QCOMPARE(w.ui.boxes[0].text, u"版本檢查錯誤"_s);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
+        QCOMPARE(w.form->state().profileIndex, -1);
+        QVERIFY(w.form->link().connected());
+        QVERIFY(w.shown(u"btnO1Ptp1"_s));
+        QCOMPARE(w.connectCaption(), u"取消連線"_s);
+    }
+
+    void noDeviceFound()
+    {
+        Window w({u"--fault"_s, u"silence"_s});
+        w.click(u"btnComport"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, u"錯誤"_s);
+        QCOMPARE(w.ui.boxes[0].text, u"沒找到裝置"_s);
+        QVERIFY(!w.form->link().connected());
+        QCOMPARE(w.connectCaption(), u"連線"_s);
+    }
+
+    void rs485ConnectThenBusId_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("busId");
+        QTest::addColumn<int>("profile");
+        QTest::newRow("from the list") << u"4"_s << 4 << 9;
+        QTest::newRow("typed, not in the list") << u"12"_s << 12 << 3;
+    }
+    void rs485ConnectThenBusId()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, busId);
+        QFETCH(int, profile);
+        Window w({u"--rs485"_s, u"--unit"_s, u"1=VARO_K410 0 2 5"_s, u"--unit"_s,
+                  u"4=VARO_M410 0 1 7"_s, u"--unit"_s, u"12=VARO_K410 0 1 1"_s});
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(1);
+        w.click(u"btnComport"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].text, u"版本檢查錯誤"_s);
+        QCOMPARE(w.get<QComboBox>(u"cbCmdSum"_s)->currentText(), u"0 : 9600"_s);
+        QVERIFY(w.get(u"btnRs485Set"_s)->isEnabled());
+        const QString prefix = w.form->state().idLabelPrefix;
+        QVERIFY(!prefix.isEmpty());
+        QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), prefix + u"1"_s);
+
+        auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
+        ids->setEditable(true);
+        ids->setEditText(typed);
+        const int from = w.form->trafficLog().lineCount();
+        w.click(u"btnRs485Set"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.form->link().rs485Id(), busId);
+        QCOMPARE(w.form->trafficLog().lines().mid(from).first(),
+                 u"ver "_s + QString::number(busId));
+        QCOMPARE(w.form->state().profileIndex, profile);
+        QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), prefix + QString::number(busId));
+        QCOMPARE(w.shown(u"gbPto"_s), profile == 9);
+    }
+
+    void busIdThatIsNotANumber()
+    {
+        Window w(new ScriptedPort);
+        auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
+        ids->setEditable(true);
+        ids->setEditText(u"4x"_s);
+        w.raise(u"btnRs485SetClick"_s, u"btnRs485Set"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].text, u"'4x' is not a valid integer value"_s);
+        QCOMPARE(w.form->link().rs485Id(), 1);
+    }
+
+    void speedChange_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<QString>("firstPanel");
+        QTest::addColumn<QString>("secondPanel");
+        QTest::newRow("not stored") << false << u"sum 3"_s << u"UART Change Done"_s;
+        QTest::newRow("stored") << true << u"fsp"_s << u"OK"_s;
+    }
+    void speedChange()
+    {
+        QFETCH(bool, store);
+        QFETCH(QString, firstPanel);
+        QFETCH(QString, secondPanel);
+        Window w(QStringList{});
+        w.click(u"btnComport"_s);
+        w.get<QCheckBox>(u"cbbCmdSum"_s)->setChecked(store);
+        w.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(3);
+        const int from = w.form->trafficLog().lineCount();
+        w.raise(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, u"成功"_s);
+        QCOMPARE(w.ui.boxes[0].text, u"成功"_s);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::None);
+        auto *bar = w.get<StatusBar>(u"StatusBar1"_s);
+        QCOMPARE(bar->panelText(0), firstPanel);
+        QCOMPARE(bar->panelText(1), secondPanel);
+        QCOMPARE(w.form->trafficLog().lines().mid(from, 2),
+                 (QStringList{u"sum 3"_s, u"UART Change Done"_s}));
+        QCOMPARE(w.form->link().queryLogged(u"ver"_s), u"VARO_K410 0 2 5"_s);
+    }
+
+    void refusedSpeedChange()
+    {
+        Window w({u"--fault"_s, u"refuse=sum"_s});
+        w.click(u"btnComport"_s);
+        w.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(4);
+        w.raise(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, u"錯誤"_s);
+        QCOMPARE(w.ui.boxes[0].text, u"設定失敗"_s);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
+        QCOMPARE(w.get<QComboBox>(u"cbCmdSum"_s)->currentIndex(), 4);
+        QCOMPARE(w.form->link().queryLogged(u"ver"_s), u"VARO_K410 0 2 5"_s);
+    }
+
+    // The error is shown first, while the window still shows the link it had; then the
+    // window shows the port closed.
+    void failedReopenShowsThePortClosed()
+    {
+        auto *port = new ScriptedPort;
+        port->ports = {u"/dev/ttyS0"_s};
+        port->replies = {{}, line("VARO_K410 0 2 5"), line("UART Change Done")};
+        Window w(port);
+        w.click(u"btnComport"_s);
+        QVERIFY(w.form->link().connected());
+        port->openError = u"cannot reopen"_s;
+        QString captionWhileShown;
+        w.ui.whileBoxOpen = [&](int) { captionWhileShown = w.connectCaption(); };
+        w.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(2);
+        w.raise(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].text, u"cannot reopen"_s);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
+        QCOMPARE(captionWhileShown, u"取消連線"_s);
+        QCOMPARE(w.connectCaption(), u"連線"_s);
+        QVERIFY(allListedControlsEnabled(w, false));
+        QVERIFY(w.get(u"cbComport"_s)->isEnabled());
+    }
+
+    void simulatorVanishesDuringConnect()
+    {
+        Window w({u"--fault"_s, u"vanish-after=2"_s});
+        w.click(u"btnComport"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
+        QVERIFY(!w.ui.boxes[0].text.isEmpty());
+        QVERIFY(!w.form->link().connected());
+        QCOMPARE(w.connectCaption(), u"連線"_s);
+        QVERIFY(allListedControlsEnabled(w, false));
+    }
+
+    void simulatorVanishesDuringBusIdSelection()
+    {
+        Window w({u"--rs485"_s, u"--fault"_s, u"vanish-after=4"_s});
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(1);
+        w.click(u"btnComport"_s);
+        QVERIFY(w.form->link().connected());
+        w.click(u"btnRs485Set"_s);
+        QCOMPARE(w.ui.boxes.size(), 2);
+        QCOMPARE(w.ui.boxes[1].icon, UserInterface::Icon::Error);
+        QVERIFY(!w.form->link().connected());
+        QCOMPARE(w.connectCaption(), u"連線"_s);
+        QVERIFY(!w.get(u"btnRs485Set"_s)->isEnabled());
+        QVERIFY(allListedControlsEnabled(w, false));
+    }
+
+    void disconnectClearsTheEngineeringTestFirst()
+    {
+        Window w(QStringList{});
+        w.click(u"btnComport"_s);
+        auto *box = w.get<QCheckBox>(u"cbEngineerTest"_s);
+        box->setChecked(true);
+        bool closedWhenCleared = false;
+        connect(box, &QCheckBox::toggled, this, [&](bool on) {
+            closedWhenCleared = !on && !w.form->link().connected() && box->isEnabled();
+        });
+        w.click(u"btnComport"_s);
+        QVERIFY(closedWhenCleared);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QVERIFY(allListedControlsEnabled(w, false));
+    }
+};
+
+QTEST_MAIN(TstDeviceWindow)
+#include "tst_device_window.moc"
