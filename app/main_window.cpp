@@ -10,6 +10,7 @@
 #include "app/parameter_controller.h"
 #include "app/ptable_controller.h"
 #include "app/sync_controller.h"
+#include "app/widgets/status_bar.h"
 #include "link/hardware_serial_port.h"
 
 #include <QCheckBox>
@@ -99,6 +100,7 @@ void TForm1::buildFrame()
 
     auto *pages = control<QTabWidget>(u"pcControl"_s);
     pages->setTabVisible(pages->indexOf(control<QWidget>(u"tsPage6"_s)), false);
+    control<StatusBar>(u"StatusBar1"_s)->setPanelText(2, u"VARO setting utility"_s);
     // The Clear button floats over the log and must stay above it.
     control<QWidget>(u"btnUartListClear"_s)->raise();
 }

@@ -128,6 +128,8 @@ QWidget *ControlBuilder::create(const ControlSpec &spec, QWidget *parent)
         if (spec.flags & Sunken) {
             panel->setFrameShape(QFrame::Panel);
             panel->setFrameShadow(QFrame::Sunken);
+            // The forced-output rows are narrow; the Kai page font would cut their captions.
+            panel->setFont(fonts::sansFont(10));
         }
         return panel;
     }

@@ -23,11 +23,11 @@ void addForcedOutputRows(ControlTable &t, const QString &group, const QString &r
         const QString radio = u"rb"_s + radioInfix + kOutputs.at(i);
         t.push_back({panel, ControlKind::Panel, group, QRect(10, top, 166, 20), {}, Sunken});
         t.push_back({u"Label"_s + QString::number(firstLabel + i), ControlKind::Label, panel,
-                     QRect(4, 3, 30, 14), kOutputs.at(i)});
-        t.push_back({radio + u"Normal1"_s, ControlKind::RadioButton, panel, QRect(36, 2, 56, 16),
+                     QRect(3, 3, 24, 14), kOutputs.at(i)});
+        t.push_back({radio + u"Normal1"_s, ControlKind::RadioButton, panel, QRect(27, 2, 62, 16),
                      u"Normal"_s, Checked});
-        t.push_back({radio + u"On1"_s, ControlKind::RadioButton, panel, QRect(92, 2, 36, 16), u"ON"_s});
-        t.push_back({radio + u"Off1"_s, ControlKind::RadioButton, panel, QRect(128, 2, 38, 16),
+        t.push_back({radio + u"On1"_s, ControlKind::RadioButton, panel, QRect(90, 2, 36, 16), u"ON"_s});
+        t.push_back({radio + u"Off1"_s, ControlKind::RadioButton, panel, QRect(127, 2, 38, 16),
                      u"OFF"_s});
         t.push_back({pulseButtons.at(i), ControlKind::Button, group, QRect(180, top, 46, 20),
                      u"Pulse"_s});

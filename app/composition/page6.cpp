@@ -36,9 +36,9 @@ ControlTable page6()
                      Sunken});
         t.push_back({u"Label"_s + QString::number(17 + i), ControlKind::Label, panel, QRect(4, 2, 52, 14),
                      row.caption});
-        t.push_back({row.normal, ControlKind::RadioButton, panel, QRect(58, 1, 56, 16), u"Normal"_s, Checked});
-        t.push_back({row.on, ControlKind::RadioButton, panel, QRect(114, 1, 36, 16), u"ON"_s});
-        t.push_back({row.off, ControlKind::RadioButton, panel, QRect(150, 1, 38, 16), u"OFF"_s});
+        t.push_back({row.normal, ControlKind::RadioButton, panel, QRect(56, 1, 62, 16), u"Normal"_s, Checked});
+        t.push_back({row.on, ControlKind::RadioButton, panel, QRect(119, 1, 34, 16), u"ON"_s});
+        t.push_back({row.off, ControlKind::RadioButton, panel, QRect(153, 1, 36, 16), u"OFF"_s});
         ++i;
     }
 

@@ -226,6 +226,7 @@ void TestApp::freshStart()
     QVERIFY(m_form->control<QWidget>(u"gbPageTable3"_s)->isHidden());
     QVERIFY(m_form->control<QWidget>(u"gbLineTrigger2"_s)->isHidden());
     QCOMPARE(m_form->link().rs485Id(), 1);
+    QVERIFY(!m_form->control<StatusBar>(u"StatusBar1"_s)->panelText(2).isEmpty());
     QCOMPARE(m_form->state().debugPageVisible, false);
     QVERIFY(!m_port->isOpen());
 }
