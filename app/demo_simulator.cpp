@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 using namespace Qt::StringLiterals;
 
 DemoSimulator::~DemoSimulator()
@@ -20,6 +23,8 @@ bool DemoSimulator::start(const QString &binDir, QString *error)
     const QString program = QDir(binDir).filePath(u"varo-sim"_s);
     m_process.setProgram(program);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The simulator must not outlive a window that is killed instead of closed.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         *error = u"Cannot start %1: %2"_s.arg(program, m_process.errorString());

@@ -136,6 +136,7 @@ private slots:
     void radioGroupClampsAndReportsChanges();
     void handlerErrorsAreShownAndTheWindowGoesOn();
     void statusListShowsWhatItIsGiven();
+    void logPaneFollowsTheTrafficLog();
 
 private:
     std::unique_ptr<ScriptedUserInterface> m_ui;
@@ -424,6 +425,24 @@ void TestApp::statusListShowsWhatItIsGiven()
     QCOMPARE(list.memStatus()->toPlainText(), u"ptp 1 5\nltd 2 9"_s);
     QCOMPARE(list.btnClose()->text(), u"確定"_s);
     QVERIFY(!list.isVisible());
+}
+
+void TestApp::logPaneFollowsTheTrafficLog()
+{
+    auto *pane = m_form->control<QPlainTextEdit>(u"mmUartList"_s);
+    m_form->trafficLog().logLine(u"ver"_s);
+    m_form->trafficLog().logLine(u"VARO_K410 V0.2.5"_s);
+    QCOMPARE(pane->toPlainText(), u"ver\nVARO_K410 V0.2.5"_s);
+
+    // Typed keys stay in the pane as ordinary editing and reach the log model.
+    pane->moveCursor(QTextCursor::End);
+    QTest::keyClick(pane, Qt::Key_Return);
+    QTest::keyClicks(pane, u"gp"_s);
+    QVERIFY(pane->toPlainText().endsWith(u"gp"_s));
+    QCOMPARE(m_form->trafficLog().lines().constLast(), u"gp"_s);
+
+    m_form->trafficLog().clear();
+    QVERIFY(pane->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestApp)
