@@ -34,14 +34,14 @@ void printHelp()
              "Options:\n"
              "  --port PATH   serial device to open (required by device commands)\n"
              "  --speed K     open at speed index K: 0 9600, 1 19200, 2 38400, 3 57600,\n"
-             "                4 115200 baud\n"
+             "                4 115200 baud; without it, device commands find the speed\n"
+             "                by the connect scan first\n"
              "  --rs485       talk to an addressed unit on an RS485 bus\n"
              "  --id N        bus ID of that unit, 1 to 9 (default 1)\n"
              "  --help        show this text\n\n"
              "Commands:\n";
     for (const CliCommand &command : kCommands)
-        out() << "  " << QString::fromLatin1(command.synopsis).leftJustified(28) << ' '
-              << command.help << '\n';
+        out() << "  " << command.synopsis << "\n      " << command.help << '\n';
     out() << "\nExit codes: 0 done, 1 the device refused or a check failed, 2 usage error,\n"
              "3 port error or no device.\n";
     out().flush();
