@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -112,35 +113,58 @@ std::vector<qint64> replyStamps(const SimProcess &sim)
     return stamps;
 }
 
-template <class Run> Figures measure(const QString &path, Run run, SimProcess &stampedSim,
-                                     const QString &stampedPath, SimProcess &silentSim,
-                                     const QString &silentPath)
+std::vector<qint64> latencies(const std::vector<qint64> &returns, const SimProcess &sim)
 {
-    Figures f;
-    qint64 start = nowNs();
-    for (int i = 0; i < kTransactions; ++i)
-        run(path, "gp", 100);
-    f.perSecond = kTransactions / (double(nowNs() - start) / 1e9);
+    const std::vector<qint64> stamps = replyStamps(sim);
+    std::vector<qint64> result;
+    for (size_t i = 0; i < returns.size() && i < stamps.size(); ++i)
+        result.push_back(returns[i] - stamps[i]);
+    return result;
+}
 
-    std::vector<qint64> returns;
-    const size_t before = replyStamps(stampedSim).size();
-    for (int i = 0; i < kLatencySamples; ++i) {
-        run(stampedPath, "gp", 100);
-        returns.push_back(nowNs());
+// Each figure alternates the two clients in small blocks, so that the machine's drifting
+// speed weighs on both alike.
+struct Client {
+    std::function<void(const char *)> fast;
+    std::function<void(const char *)> stamped;
+    std::function<void(const char *)> silent;
+    const SimProcess *stampedSim;
+    qint64 elapsedNs = 0;
+    std::vector<qint64> returns{};
+    qint64 cpu = 0;
+};
+
+std::pair<Figures, Figures> measure(Client &a, Client &b)
+{
+    constexpr int kBlocks = 10;
+    for (int block = 0; block < kBlocks; ++block) {
+        for (Client *c : {&a, &b}) {
+            const qint64 start = nowNs();
+            for (int i = 0; i < kTransactions / kBlocks; ++i)
+                c->fast("gp");
+            c->elapsedNs += nowNs() - start;
+            for (int i = 0; i < kLatencySamples / kBlocks; ++i) {
+                c->stamped("gp");
+                c->returns.push_back(nowNs());
+            }
+        }
     }
-    const std::vector<qint64> stamps = replyStamps(stampedSim);
-    std::vector<qint64> latencies;
-    for (size_t i = 0; i < returns.size() && before + i < stamps.size(); ++i)
-        latencies.push_back(returns[i] - stamps[before + i]);
-    f.medianUs = percentile(latencies, 0.5);
-    f.p99Us = percentile(latencies, 0.99);
-
-    const qint64 cpuStart = cpuNs();
-    for (int i = 0; i < kSilentWaits; ++i)
-        run(silentPath, "gp", 100);
-    f.cpuMsPerWait = double(cpuNs() - cpuStart) / 1e6 / kSilentWaits;
-    Q_UNUSED(silentSim);
-    return f;
+    for (Client *c : {&a, &b}) {
+        const qint64 cpuStart = cpuNs();
+        for (int i = 0; i < kSilentWaits; ++i)
+            c->silent("gp");
+        c->cpu = cpuNs() - cpuStart;
+    }
+    auto figures = [](const Client &c) {
+        Figures f;
+        f.perSecond = kTransactions / (double(c.elapsedNs) / 1e9);
+        const std::vector<qint64> l = latencies(c.returns, *c.stampedSim);
+        f.medianUs = percentile(l, 0.5);
+        f.p99Us = percentile(l, 0.99);
+        f.cpuMsPerWait = double(c.cpu) / 1e6 / kSilentWaits;
+        return f;
+    };
+    return {figures(a), figures(b)};
 }
 
 } // namespace
@@ -150,39 +174,37 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList fast{QStringLiteral("--speed"), QStringLiteral("4")};
-    SimProcess sim(fast);
-    SimProcess stamped({QStringLiteral("--speed"), QStringLiteral("4"), QStringLiteral("--stamp")});
-    SimProcess silent({QStringLiteral("--speed"), QStringLiteral("4"), QStringLiteral("--fault"),
-                       QStringLiteral("silence")});
-    if (!sim.started() || !stamped.started() || !silent.started()) {
-        out << "varo-sim did not start (set VARO_BIN_DIR to the folder holding it)\n";
-        return 1;
+    const QStringList stamped = fast + QStringList{QStringLiteral("--stamp")};
+    const QStringList silent = fast + QStringList{QStringLiteral("--fault"), QStringLiteral("silence")};
+    SimProcess simA(fast), simB(fast), stampedA(stamped), stampedB(stamped), silentA(silent),
+        silentB(silent);
+    for (const SimProcess *sim : {&simA, &simB, &stampedA, &stampedB, &silentA, &silentB}) {
+        if (!sim->started()) {
+            out << "varo-sim did not start (set VARO_BIN_DIR to the folder holding it)\n";
+            return 1;
+        }
     }
 
     HardwareSerialPort fastPort, stampedPort, silentPort;
     TrafficLog log;
     Link fastLink(fastPort, log), stampedLink(stampedPort, log), silentLink(silentPort, log);
-    fastPort.setPortName(sim.path());
-    stampedPort.setPortName(stamped.path());
-    silentPort.setPortName(silent.path());
+    fastPort.setPortName(simA.path());
+    stampedPort.setPortName(stampedA.path());
+    silentPort.setPortName(silentA.path());
     fastLink.openAtSpeed(4);
     stampedLink.openAtSpeed(4);
     silentLink.openAtSpeed(4);
-    auto viaLink = [&](const QString &path, const char *command, int) {
-        Link &link = path == sim.path() ? fastLink : path == stamped.path() ? stampedLink : silentLink;
-        link.queryLogged(QString::fromLatin1(command));
-    };
-    const Figures ours = measure(sim.path(), viaLink, stamped, stamped.path(), silent, silent.path());
-    fastLink.close();
-    stampedLink.close();
-    silentLink.close();
+    BareClient bareFast(simB.path()), bareStamped(stampedB.path()), bareSilent(silentB.path());
 
-    BareClient bareFast(sim.path()), bareStamped(stamped.path()), bareSilent(silent.path());
-    auto viaBare = [&](const QString &path, const char *command, int idleMs) {
-        BareClient &client = path == sim.path() ? bareFast : path == stamped.path() ? bareStamped : bareSilent;
-        client.transact(command, idleMs);
-    };
-    const Figures bare = measure(sim.path(), viaBare, stamped, stamped.path(), silent, silent.path());
+    Client viaLink{[&](const char *c) { fastLink.queryLogged(QString::fromLatin1(c)); },
+                   [&](const char *c) { stampedLink.queryLogged(QString::fromLatin1(c)); },
+                   [&](const char *c) { silentLink.queryLogged(QString::fromLatin1(c)); },
+                   &stampedA};
+    Client viaBare{[&](const char *c) { bareFast.transact(c, Link::kIdleLimitMs); },
+                   [&](const char *c) { bareStamped.transact(c, Link::kIdleLimitMs); },
+                   [&](const char *c) { bareSilent.transact(c, Link::kIdleLimitMs); },
+                   &stampedB};
+    const auto [ours, bare] = measure(viaLink, viaBare);
 
     auto row = [&](const char *name, double a, double b, const char *unit) {
         out << QString::fromLatin1(name).leftJustified(34) << QString::number(a, 'f', 1).rightJustified(12)
