@@ -1,6 +1,7 @@
 #include "app/debug_password.h"
 #include "app/demo_simulator.h"
 #include "app/main_window.h"
+#include "app/mapped_probe.h"
 #include "app/qt_user_interface.h"
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
@@ -102,6 +103,7 @@ int runWindow(QApplication &app, const Options &options)
     TfrmDebug debug(&form);
     ui.setWindows(&form, &about, &list, &debug);
 
+    MappedProbe::install(&form);
     form.show();
     if (QScreen *screen = form.screen()) {
         const QRect frame = form.frameGeometry();

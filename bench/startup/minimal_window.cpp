@@ -1,5 +1,5 @@
 // The floor for start-up time and memory: a plain Qt Widgets window of similar size.
-#include "bench/startup/mapped_probe.h"
+#include "app/mapped_probe.h"
 
 #include <QApplication>
 #include <QMainWindow>
