@@ -7,6 +7,7 @@
 #include "device/connect_sequence.h"
 #include "device/connection_state.h"
 #include "device/layout_placer.h"
+#include "i18n/text_tables.h"
 #include "device/speed_change.h"
 #include "link/serial_error.h"
 #include "params/integer_conversion.h"
@@ -88,9 +89,10 @@ void ConnectionController::showConnectionState()
     pages->setTabVisible(pages->indexOf(m_ctx.names.get<QWidget>(u"tsPage6"_s)),
                          m_ctx.state.debugPageVisible);
 
+    // The caption follows the tick of the Chinese menu entry, whatever the other entry says.
     const bool chinese = m_ctx.names.get<QAction>(u"mmChinese"_s)->isChecked();
     m_ctx.names.get<QPushButton>(u"btnComport"_s)
-        ->setText(connectButtonCaption(connected, chinese));
+        ->setText(connectButtonCaption(chinese ? Language::Chinese : Language::English, connected));
     m_ctx.names.get<QWidget>(u"cbComport"_s)->setEnabled(!connected);
 
     const bool busControls = connected && rs485Selected();

@@ -161,13 +161,6 @@ bool isEngineeringTestBox(QStringView name)
     return name == u"cbEngineerTest" || name == u"cbO1EngineerTest";
 }
 
-QString connectButtonCaption(bool connected, bool chinese)
-{
-    if (connected)
-        return chinese ? QStringLiteral(u"取消連線") : QStringLiteral("Disconnect");
-    return chinese ? QStringLiteral(u"連線") : QStringLiteral("Connect");
-}
-
 QString busIdLabel(const QString &prefix, int busId)
 {
     return prefix + QString::number(busId);

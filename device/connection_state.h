@@ -12,8 +12,5 @@ std::span<const QStringView> connectionControls();
 // right before its own enabled state is set, which ends that test mode.
 bool isEngineeringTestBox(QStringView name);
 
-// The caption of the connect button, which offers the opposite of the current state.
-QString connectButtonCaption(bool connected, bool chinese);
-
 // The RS485 ID label: the language's prefix followed by the bus ID in decimal.
 QString busIdLabel(const QString &prefix, int busId);
