@@ -317,17 +317,21 @@ private slots:
         QVERIFY(allListedControlsEnabled(w, false));
     }
 
-    void disconnectClearsTheEngineeringTestFirst()
+    void disconnectSendsNothingAndClearsTheEngineeringTestFirst()
     {
         Window w(QStringList{});
         w.click(u"btnComport"_s);
+        QVERIFY(w.form->link().connected());
         auto *box = w.get<QCheckBox>(u"cbEngineerTest"_s);
         box->setChecked(true);
         bool closedWhenCleared = false;
         connect(box, &QCheckBox::toggled, this, [&](bool on) {
             closedWhenCleared = !on && !w.form->link().connected() && box->isEnabled();
         });
+        const QStringList sentWhileConnected = w.sim().received();
         w.click(u"btnComport"_s);
+        QCOMPARE(w.sim().received(), sentWhileConnected);
+        QCOMPARE(w.connectCaption(), u"連線"_s);
         QVERIFY(closedWhenCleared);
         QVERIFY(!box->isChecked());
         QVERIFY(!box->isEnabled());
