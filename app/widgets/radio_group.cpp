@@ -2,13 +2,12 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 4, 4);
-    layout->setSpacing(0);
     connect(m_group, &QButtonGroup::idToggled, this, &RadioGroup::onButtonToggled);
 }
 
@@ -48,11 +47,37 @@ void RadioGroup::rebuildButtons()
     for (int i = 0; i < m_items.size(); ++i) {
         auto *button = new QRadioButton(m_items.at(i), this);
         m_group->addButton(button, i);
-        layout()->addWidget(button);
+        button->show();
         m_buttons.append(button);
     }
     m_updating = false;
+    placeButtons();
     showIndex();
+}
+
+// The choices share the space under the caption in equal rows, however tall their font,
+// so a small group keeps all of them inside it.
+void RadioGroup::placeButtons()
+{
+    if (m_buttons.isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                QStyle::SC_GroupBoxContents, this);
+    const QRect area = frame.adjusted(6, 1, -2, -1);
+    const int rows = int(m_buttons.size());
+    for (int i = 0; i < rows; ++i) {
+        const int top = area.top() + area.height() * i / rows;
+        const int bottom = area.top() + area.height() * (i + 1) / rows;
+        m_buttons.at(i)->setGeometry(area.left(), top, area.width(), bottom - top);
+    }
+}
+
+void RadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    placeButtons();
 }
 
 void RadioGroup::showIndex()

@@ -32,8 +32,12 @@ public:
 signals:
     void clicked();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void rebuildButtons();
+    void placeButtons();
     void showIndex();
     void onButtonToggled(int index, bool on);
 
