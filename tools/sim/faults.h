@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+// Injected faults, from --fault or "fault ..." lines on stdin.
+struct Faults {
+    bool silence = false;
+    bool noEol = false;
+    bool crOnly = false;
+    bool garbage = false;
+    bool endless = false;
+    long slowUs = 0;
+    long otherId = -1;
+    long vanishAfter = -1;
+    long vanishCount = 0;
+    std::set<std::string> refuse;
+    std::map<std::string, std::string> replyOverride;
+};
+
+// Adds the fault setting to f; false with a message in err when it is not valid.
+bool parseFault(const std::string &setting, Faults &f, std::string &err);

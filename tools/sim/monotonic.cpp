@@ -1,0 +1,12 @@
+#include "monotonic.h"
+
+#include <ctime>
+
+int64_t nowUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const int64_t sec = ts.tv_sec;
+    const int64_t nsec = ts.tv_nsec;
+    return sec * 1000000 + nsec / 1000;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// Microseconds on the monotonic clock.
+int64_t nowUs();

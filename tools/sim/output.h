@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "faults.h"
+#include "text.h"
+#include "transcript.h"
+
+// Replies on their way to the pty master: line ends, the faults that alter
+// replies, and pacing.  The master is non-blocking, so what it does not take
+// at once waits in a queue until pump() is called again.
+class Output {
+public:
+    Output(const Faults &faults, Transcript &transcript, bool stamp);
+
+    void attach(int master) { master_ = master; }
+    // Speed index in use; paces the endless stream.
+    void setSpeed(int speed) { speed_ = speed; }
+
+    // Sends reply lines, each with "id " in front when id is given.
+    void emit(const Lines &lines, std::optional<long> id);
+    void stopEndless();
+    // Writes what is due now.
+    void pump();
+
+    // Whether to wait for the master to become writable.
+    bool wantsWrite() const { return wantWrite_; }
+    // Microseconds until pump() has something due, -1: nothing.
+    int pollTimeoutUs() const;
+
+private:
+    void queue(const std::string &bytes);
+    void startEndless();
+    std::string randomGarbage();
+
+    const Faults &faults_;
+    Transcript &transcript_;
+    bool stamp_;
+    int master_ = -1;
+    int speed_ = 0;
+
+    std::string outQ_;
+    std::size_t outPos_ = 0;
+    bool wantWrite_ = false;
+    int64_t slowNext_ = 0;
+    bool endlessActive_ = false;
+    int64_t endlessNext_ = 0;
+    long endlessBytes_ = 0;
+    unsigned endlessCounter_ = 0;
+    uint64_t rng_ = 0x9E3779B97F4A7C15ULL;
+};

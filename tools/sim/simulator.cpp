@@ -1,0 +1,290 @@
+#include "simulator.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "monotonic.h"
+#include "signals.h"
+#include "speeds.h"
+#include "text.h"
+
+namespace {
+
+constexpr std::size_t kMaxLine = 4096;
+
+} // namespace
+
+Simulator::Simulator(Options o)
+    : opt_(std::move(o)),
+      flash_(opt_.flash, transcript_),
+      commands_({opt_.tableMax, opt_.moveHz, opt_.cable}, transcript_,
+                [this] {
+                    flash_.setSpeed(speed_);
+                    flash_.save(units_);
+                }),
+      out_(faults_, transcript_, opt_.stamp),
+      control_(faults_, transcript_, [this] { out_.stopEndless(); })
+{
+}
+
+void Simulator::vanish()
+{
+    transcript_.line("# vanish: exiting without answering");
+    pty_.close();
+    transcript_.close();
+    _exit(0);
+}
+
+void Simulator::changeSpeed(int speed)
+{
+    const auto from = static_cast<std::size_t>(speed_);
+    const auto to = static_cast<std::size_t>(speed);
+    transcript_.line("# speed " + std::to_string(speed_) + " (" + std::to_string(kBauds[from]) + ") -> "
+                     + std::to_string(speed) + " (" + std::to_string(kBauds[to]) + ")");
+    speed_ = speed;
+    out_.setSpeed(speed_);
+    speedChanged_ = true;
+}
+
+void Simulator::handleLine(const std::string &line)
+{
+    transcript_.line("> " + escape(line));
+    if (faults_.vanishAfter > 0 && ++faults_.vanishCount >= faults_.vanishAfter)
+        vanish();
+    out_.stopEndless();
+
+    Args tok = splitBlanks(line);
+    const std::string mne = tok[0];
+    Args args(tok.begin() + 1, tok.end());
+    const bool blank = line.find_first_not_of(' ') == std::string::npos;
+
+    Unit *unit = &units_.front();
+    std::optional<long> replyId; // set: addressed RS485 reply carrying this ID
+    bool probe = false;
+    if (!opt_.rs485) {
+        if (blank) {
+            out_.emit({"ERR"}, std::nullopt);
+            return;
+        }
+    } else {
+        if (blank) {
+            transcript_.line("# rs485: blank line, no unit answers");
+            return;
+        }
+        // The utility sends these without the bus ID: recognised by their
+        // argument count and answered without an ID by the first unit.
+        probe = (mne == "idn" && args.empty()) || (mne == "typ" && args.size() == 2)
+                || (mne == "sum" && args.size() == 1) || (mne == "cw" && args.size() == 2)
+                || (mne == "cr" && args.size() == 1) || (mne == "ptr" && args.size() == 1);
+        if (!probe) {
+            const auto id = args.empty() ? std::nullopt : parseInt(args[0], 0, 99999999);
+            if (!id) {
+                transcript_.line("# rs485: no bus ID in the command, no unit answers");
+                return;
+            }
+            unit = nullptr;
+            for (auto &u : units_)
+                if (u.id == *id)
+                    unit = &u;
+            if (!unit) {
+                transcript_.line("# rs485: no unit " + std::to_string(*id) + " on the bus, silence");
+                return;
+            }
+            args.erase(args.begin());
+            replyId = faults_.otherId >= 0 ? faults_.otherId : *id;
+        }
+    }
+
+    Reply r;
+    if (faults_.refuse.count(mne)) {
+        transcript_.line("# fault refuse=" + mne);
+        r.lines = {"ERR"};
+    } else if (const auto it = faults_.replyOverride.find(mne); it != faults_.replyOverride.end()) {
+        transcript_.line("# fault reply=" + mne + ":" + escape(it->second));
+        r.lines = {it->second};
+    } else if (probe && mne == "idn") {
+        r.lines = {"RS485_STD " + std::to_string(units_.front().id)};
+    } else {
+        r = commands_.execute(*unit, mne, args);
+    }
+    out_.emit(r.lines, replyId);
+    if (r.newSpeed >= 0 && r.newSpeed != speed_)
+        changeSpeed(r.newSpeed);
+}
+
+void Simulator::rejectLongLine(const std::string &line)
+{
+    transcript_.line("> " + escape(line) + "...");
+    transcript_.line("# line longer than " + std::to_string(kMaxLine) + " bytes, rejected");
+    if (opt_.rs485)
+        transcript_.line("# rs485: no unit answers");
+    else
+        out_.emit({"ERR"}, std::nullopt);
+}
+
+// The settings are checked for every chunk read and again after a speed
+// change, so that the bytes after "sum k" count only at the new speed.
+void Simulator::onMasterReadable()
+{
+    char buf[4096];
+    const ssize_t n = read(pty_.master(), buf, sizeof buf);
+    if (n <= 0) {
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            // Not expected while we hold the slave open; avoid spinning.
+            transcript_.line(std::string("# read error on the pty master: ") + std::strerror(errno));
+            usleep(10000);
+        }
+        return;
+    }
+    const auto total = static_cast<std::size_t>(n);
+    std::size_t i = 0;
+    while (i < total) {
+        long baud = 0;
+        bool parodd = false;
+        if (!pty_.settingsMatch(speed_, baud, parodd)) {
+            const std::string_view rest(buf + i, total - i);
+            transcript_.line("# ignored " + std::to_string(rest.size()) + " bytes at wrong line settings ("
+                             + std::to_string(baud) + " baud, PARODD " + (parodd ? "on" : "off") + "; expecting "
+                             + std::to_string(kBauds[static_cast<std::size_t>(speed_)]) + " baud, PARODD on): "
+                             + escape(rest.substr(0, 80)) + (rest.size() > 80 ? "..." : ""));
+            lineBuf_.clear();
+            lineOverflow_ = false;
+            return;
+        }
+        speedChanged_ = false;
+        for (; i < total && !speedChanged_; ++i) {
+            const char c = buf[i];
+            if (c == '\r') {
+                std::string line;
+                line.swap(lineBuf_);
+                const bool overflow = lineOverflow_;
+                lineOverflow_ = false;
+                if (overflow)
+                    rejectLongLine(line);
+                else
+                    handleLine(line);
+            } else if (c == '\n') {
+                // line feeds are ignored
+            } else if (lineBuf_.size() < kMaxLine) {
+                lineBuf_ += c;
+            } else {
+                lineOverflow_ = true;
+            }
+        }
+    }
+}
+
+void Simulator::startUpNote()
+{
+    std::string desc = "# varo-sim on " + pty_.slavePath() + (opt_.link.empty() ? "" : " (link " + opt_.link + ")")
+            + ", " + (opt_.rs485 ? "RS485" : "RS232") + ", speed " + std::to_string(speed_) + " ("
+            + std::to_string(kBauds[static_cast<std::size_t>(speed_)]) + " baud), units";
+    for (const auto &u : units_)
+        desc += " " + std::to_string(u.id) + "='" + u.ident + "'";
+    if (opt_.cable)
+        desc += ", test cable fitted";
+    transcript_.line(desc);
+    for (const auto &setting : opt_.faults)
+        transcript_.line("# fault " + setting + " set");
+}
+
+void Simulator::loop()
+{
+    while (!control_.quitRequested()) {
+        pollfd fds[3];
+        nfds_t nfds = 0;
+        fds[nfds++] = {pty_.master(), static_cast<short>(POLLIN | (out_.wantsWrite() ? POLLOUT : 0)), 0};
+        fds[nfds++] = {signalFd_, POLLIN, 0};
+        const bool watchStdin = control_.watching();
+        if (watchStdin)
+            fds[nfds++] = {STDIN_FILENO, POLLIN, 0};
+        const int tus = out_.pollTimeoutUs();
+        timespec ts{};
+        timespec *tsp = nullptr;
+        if (tus >= 0) {
+            ts.tv_sec = tus / 1000000;
+            ts.tv_nsec = static_cast<long>(tus % 1000000) * 1000;
+            tsp = &ts;
+        }
+        const int rc = ppoll(fds, nfds, tsp, nullptr);
+        if (rc < 0) {
+            if (errno == EINTR)
+                continue;
+            std::fprintf(stderr, "varo-sim: poll: %s\n", std::strerror(errno));
+            break;
+        }
+        if (fds[1].revents & POLLIN) {
+            unsigned char sig = 0;
+            if (read(signalFd_, &sig, 1) == 1)
+                transcript_.line("# signal " + std::to_string(sig) + ": exiting");
+            break;
+        }
+        if (fds[0].revents & POLLIN)
+            onMasterReadable();
+        else if (fds[0].revents & (POLLHUP | POLLERR))
+            usleep(10000); // cannot happen while our slave descriptor is open
+        if (watchStdin && (fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+            if (fds[2].revents & POLLNVAL)
+                control_.stopWatching();
+            else
+                control_.onReadable();
+        }
+        out_.pump();
+    }
+}
+
+int Simulator::run()
+{
+    if (!opt_.transcript.empty() && !transcript_.open(opt_.transcript)) {
+        std::fprintf(stderr, "varo-sim: cannot open transcript %s: %s\n", opt_.transcript.c_str(), std::strerror(errno));
+        return 1;
+    }
+    if (opt_.units.empty())
+        opt_.units.emplace_back(1, opt_.ident);
+    for (const auto &[id, ident] : opt_.units) {
+        Unit u;
+        u.id = id;
+        u.ident = ident;
+        u.posT0 = nowUs();
+        units_.push_back(std::move(u));
+    }
+    for (const auto &setting : opt_.faults) {
+        std::string err;
+        if (!parseFault(setting, faults_, err)) {
+            std::fprintf(stderr, "varo-sim: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    flash_.load(units_, commands_);
+    speed_ = opt_.speedGiven ? opt_.speed : (flash_.speed() >= 0 ? flash_.speed() : 0);
+    out_.setSpeed(speed_);
+
+    if (!pty_.open() || !pty_.makeLink(opt_.link)) {
+        pty_.close();
+        return 1;
+    }
+    out_.attach(pty_.master());
+    signalFd_ = installSignalPipe();
+    if (signalFd_ < 0) {
+        pty_.close();
+        return 1;
+    }
+
+    startUpNote();
+    std::printf("%s\n", pty_.slavePath().c_str());
+    std::fflush(stdout);
+
+    loop();
+
+    transcript_.line("# exit");
+    pty_.close();
+    transcript_.close();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "control.h"
+#include "faults.h"
+#include "flash.h"
+#include "options.h"
+#include "output.h"
+#include "pty.h"
+#include "transcript.h"
+#include "unit.h"
+
+// The simulated controller: receives command lines on the pty, finds the unit
+// they address and sends the replies, until a signal or "quit".
+class Simulator {
+public:
+    explicit Simulator(Options o);
+
+    // The process exit code.
+    int run();
+
+private:
+    [[noreturn]] void vanish();
+    void startUpNote();
+    void loop();
+
+    void onMasterReadable();
+    void handleLine(const std::string &line);
+    void rejectLongLine(const std::string &line);
+    void changeSpeed(int speed);
+
+    Options opt_;
+    Transcript transcript_;
+    Faults faults_;
+    std::vector<Unit> units_;
+    int speed_ = 0;
+    Pty pty_;
+    FlashFile flash_;
+    Commands commands_;
+    Output out_;
+    StdinControl control_;
+    int signalFd_ = -1;
+
+    std::string lineBuf_;
+    bool lineOverflow_ = false;
+    bool speedChanged_ = false;
+};
