@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the demo need, when missing.
 set -euo pipefail
-packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev
+packages=(build-essential cmake clang-format qt6-base-dev qt6-serialport-dev libgl-dev
           fonts-arphic-ukai xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

@@ -29,7 +29,7 @@ constexpr int kFastSpeed = 4;
 // it by hand.
 struct Window
 {
-    explicit Window(SerialPort *port) : port(port), form(ui, port)
+    explicit Window(SerialPort *serial) : port(serial), form(ui, serial)
     {
         form.control<QTimer>(u"Timer1"_s)->stop();
         form.state().timerTick = 0;
