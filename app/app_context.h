@@ -19,8 +19,7 @@ class DiagnosticsController;
 
 // What every controller shares: the named controls, the link, the user interface seam,
 // the window state and the other controllers. Owned by the main window.
-struct AppContext
-{
+struct AppContext {
     AppContext(TrafficLog &log_, Link &link_, UserInterface &ui_, WindowState &state_)
         : log(log_), link(link_), ui(ui_), state(state_)
     {

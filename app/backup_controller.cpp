@@ -2,14 +2,8 @@
 
 #include "app/app_context.h"
 
-BackupController::BackupController(AppContext &context) : m_ctx(context)
-{
-}
+BackupController::BackupController(AppContext &context) : m_ctx(context) {}
 
-void BackupController::btnBackUpToFileClick()
-{
-}
+void BackupController::btnBackUpToFileClick() {}
 
-void BackupController::btnBackUpFormFileClick()
-{
-}
+void BackupController::btnBackUpFormFileClick() {}

@@ -7,8 +7,8 @@
 #include "device/connect_sequence.h"
 #include "device/connection_state.h"
 #include "device/layout_placer.h"
-#include "i18n/text_tables.h"
 #include "device/speed_change.h"
+#include "i18n/text_tables.h"
 #include "link/serial_error.h"
 #include "params/integer_conversion.h"
 

@@ -6,18 +6,20 @@
 
 using namespace Qt::StringLiterals;
 
-namespace DebugPassword {
+namespace DebugPassword
+{
 
-namespace {
+namespace
+{
 
 // The factory code, salted and hashed.
-constexpr auto kFactoryHash =
-    u"sha256:9ea67418b39c51f6e9851d2b9371ec80:bf5702b4bb9d389f11997b21e97e470c91063f657b694168962b18d5b9b1233f";
+constexpr auto kFactoryHash = u"sha256:9ea67418b39c51f6e9851d2b9371ec80:"
+                              u"bf5702b4bb9d389f11997b21e97e470c91063f657b694168962b18d5b9b1233f";
 
 const auto kOrganisation = u"VARO"_s;
 const auto kApplication = u"varo-setting"_s;
 
-}
+} // namespace
 
 QString hashOf(const QString &code, const QByteArray &salt)
 {
@@ -56,11 +58,12 @@ bool store(const QString &code)
     if (!isValidCode(code))
         return false;
     QByteArray salt(16, '\0');
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
+                                          salt.size() / 4);
     QSettings s(kOrganisation, kApplication);
     s.setValue(QLatin1StringView(kSettingsKey), hashOf(code, salt));
     s.sync();
     return s.status() == QSettings::NoError;
 }
 
-}
+} // namespace DebugPassword

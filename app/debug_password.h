@@ -6,7 +6,8 @@
 // The code that unlocks the Debug page. It is kept in the application's settings as a
 // salted hash ("sha256:<salt hex>:<hash hex>", key debugPasswordHash), never as text;
 // without the setting the factory code applies.
-namespace DebugPassword {
+namespace DebugPassword
+{
 
 inline constexpr const char *kSettingsKey = "debugPasswordHash";
 
@@ -21,4 +22,4 @@ bool store(const QString &code);
 
 QString hashOf(const QString &code, const QByteArray &salt);
 
-}
+} // namespace DebugPassword

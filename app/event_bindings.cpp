@@ -2,7 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QStringList family(const QString &prefix, int first, int last, const QString &suffix = {})
 {
@@ -15,11 +16,11 @@ QStringList family(const QString &prefix, int first, int last, const QString &su
 // The bodies of the parameter rows whose Set button has a Read twin.
 QStringList readableBodies()
 {
-    QStringList bodies{u"Si0"_s, u"Ifp"_s, u"Si1"_s, u"Dir"_s, u"Isp"_s, u"Abs"_s, u"Soe"_s, u"Soi"_s,
-                       u"Ple"_s, u"Lti"_s, u"Ifl"_s, u"Mul"_s, u"Div"_s, u"Drp"_s,
-                       u"Lts"_s, u"Pts"_s, u"Od"_s, u"Dsw"_s, u"Rto"_s};
-    for (const QString &body : {u"Ptp"_s, u"Ptd"_s, u"Pls"_s, u"Ptl"_s, u"Pto"_s, u"Ltm"_s, u"Ltd"_s,
-                                u"Lto"_s, u"Ltx"_s, u"Lty"_s})
+    QStringList bodies{u"Si0"_s, u"Ifp"_s, u"Si1"_s, u"Dir"_s, u"Isp"_s, u"Abs"_s, u"Soe"_s,
+                       u"Soi"_s, u"Ple"_s, u"Lti"_s, u"Ifl"_s, u"Mul"_s, u"Div"_s, u"Drp"_s,
+                       u"Lts"_s, u"Pts"_s, u"Od"_s,  u"Dsw"_s, u"Rto"_s};
+    for (const QString &body : {u"Ptp"_s, u"Ptd"_s, u"Pls"_s, u"Ptl"_s, u"Pto"_s, u"Ltm"_s,
+                                u"Ltd"_s, u"Lto"_s, u"Ltx"_s, u"Lty"_s})
         bodies += family(body, 1, 4);
     return bodies;
 }
@@ -68,7 +69,8 @@ std::vector<EventBinding> makeBindings()
     return {
         {u"btnSetClick"_s, E::Click, setButtons()},
         {u"btnGetClick"_s, E::Click, readButtons()},
-        {u"btnLtxyClick"_s, E::Click, family(u"btnLtxy"_s, 1, 4) + family(u"btnLtxy"_s, 1, 4, u"R"_s)},
+        {u"btnLtxyClick"_s, E::Click,
+         family(u"btnLtxy"_s, 1, 4) + family(u"btnLtxy"_s, 1, 4, u"R"_s)},
         {u"btnGpTimerClick"_s, E::Click, {u"btnGpTimer"_s}},
         {u"btnPtdClick"_s, E::Click, {u"btnPtd"_s}},
         {u"btnPtdRClick"_s, E::Click, {u"btnPtdR"_s}},
@@ -91,7 +93,8 @@ std::vector<EventBinding> makeBindings()
         {u"btnO1PtpRClick"_s, E::Click, family(u"btnO1Ptp"_s, 1, 4, u"R"_s)},
         {u"cbEngineerTestClick"_s, E::CheckClick, {u"cbEngineerTest"_s, u"cbO1EngineerTest"_s}},
         {u"rbTriggerTestClick"_s, E::CheckClick, forcedOutputRadios({}) + debugIoRadios()},
-        {u"btnEngineerPulseClick"_s, E::Click, family(u"btnCmdEpp"_s, 1, 4) + family(u"btnCmdElp"_s, 1, 4)},
+        {u"btnEngineerPulseClick"_s, E::Click,
+         family(u"btnCmdEpp"_s, 1, 4) + family(u"btnCmdElp"_s, 1, 4)},
         {u"btnEtLtClick"_s, E::Click, family(u"btnEtLt"_s, 1, 4)},
         {u"rbO1TriggerTestClick"_s, E::CheckClick, forcedOutputRadios(u"O1"_s)},
         {u"btnEngTestPulseClick"_s, E::Click,
@@ -101,7 +104,9 @@ std::vector<EventBinding> makeBindings()
         {u"timLtPulseTimer"_s, E::TimerTick, {u"timLtPulse"_s}},
         {u"btnSelfTestOutputClick"_s, E::Click, {u"btnSelfTestOutput1"_s, u"btnSelfTestOutput2"_s}},
         {u"btnSelfTestInputClick"_s, E::Click, {u"btnSelfTestInput"_s}},
-        {u"btnO1SelfTestOutputClick"_s, E::Click, {u"btnO1SelfTestOutput1"_s, u"btnO1SelfTestOutput2"_s}},
+        {u"btnO1SelfTestOutputClick"_s,
+         E::Click,
+         {u"btnO1SelfTestOutput1"_s, u"btnO1SelfTestOutput2"_s}},
         {u"btnO1SelfTestInputClick"_s, E::Click, {u"btnO1SelfTestInput"_s}},
         {u"btnUartListClearClick"_s, E::Click, {u"btnUartListClear"_s}},
         {u"mmUartListKeyPress"_s, E::KeyTyped, {u"mmUartList"_s}},
@@ -116,7 +121,7 @@ std::vector<EventBinding> makeBindings()
     };
 }
 
-}
+} // namespace
 
 const std::vector<EventBinding> &eventBindings()
 {

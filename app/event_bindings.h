@@ -24,8 +24,7 @@ enum class EventKind {
 };
 
 // One handler and the controls that raise it.
-struct EventBinding
-{
+struct EventBinding {
     QString handler;
     EventKind event;
     QStringList senders;

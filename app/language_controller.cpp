@@ -20,7 +20,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // Qt chooses fonts by family and script, not by a Windows character set; the number is
 // kept on the control so that whoever cares can still read what the table asked for.
@@ -116,11 +117,9 @@ private:
     bool &m_flag;
 };
 
-}
+} // namespace
 
-LanguageController::LanguageController(AppContext &context) : m_ctx(context)
-{
-}
+LanguageController::LanguageController(AppContext &context) : m_ctx(context) {}
 
 void LanguageController::applyLanguage()
 {

@@ -16,10 +16,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct Options
+namespace
 {
+
+struct Options {
     QStringList ports;
     bool demo = false;
     bool setDebugPassword = false;
@@ -81,7 +81,8 @@ int setDebugPassword(int argc, char **argv)
 
 bool hasDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
@@ -107,12 +108,13 @@ int runWindow(QApplication &app, const Options &options)
     form.show();
     if (QScreen *screen = form.screen()) {
         const QRect frame = form.frameGeometry();
-        form.move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        form.move(screen->availableGeometry().center() -
+                  QPoint(frame.width() / 2, frame.height() / 2));
     }
     return app.exec();
 }
 
-}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -136,7 +138,8 @@ int main(int argc, char **argv)
     try {
         return runWindow(app, options);
     } catch (const std::exception &error) {
-        QMessageBox::critical(nullptr, QString::fromUtf16(TForm1::kTitle), QString::fromUtf8(error.what()));
+        QMessageBox::critical(nullptr, QString::fromUtf16(TForm1::kTitle),
+                              QString::fromUtf8(error.what()));
         return 1;
     }
 }

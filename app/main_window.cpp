@@ -27,9 +27,7 @@
 using namespace Qt::StringLiterals;
 
 TForm1::TForm1(UserInterface &ui, SerialPort *port, const QStringList &extraPorts, QWidget *parent)
-    : QMainWindow(parent),
-      m_port(port ? port : new HardwareSerialPort),
-      m_link(*m_port, m_log),
+    : QMainWindow(parent), m_port(port ? port : new HardwareSerialPort), m_link(*m_port, m_log),
       m_ctx(m_log, m_link, ui, m_state)
 {
     setObjectName(u"Form1"_s);
@@ -142,7 +140,8 @@ void TForm1::buildComponents()
     addTimer(u"timPtPulse"_s, 1);
     addTimer(u"timLtPulse"_s, 1);
 
-    auto addDialog = [this](const QString &name, QFileDialog::AcceptMode mode, const QString &filter) {
+    auto addDialog = [this](const QString &name, QFileDialog::AcceptMode mode,
+                            const QString &filter) {
         auto *dialog = new QFileDialog(this);
         dialog->setObjectName(name);
         dialog->setAcceptMode(mode);
@@ -206,6 +205,7 @@ void TForm1::runHandler(const std::function<void()> &body)
     try {
         body();
     } catch (const std::exception &error) {
-        m_ctx.ui.messageBox(windowTitle(), QString::fromUtf8(error.what()), UserInterface::Icon::Error);
+        m_ctx.ui.messageBox(windowTitle(), QString::fromUtf8(error.what()),
+                            UserInterface::Icon::Error);
     }
 }

@@ -69,7 +69,8 @@ void TForm1::registerHandlers()
         {u"btnEtLtClick"_s, [d](QObject *sender) { d->btnEtLtClick(sender); }},
         {u"rbO1TriggerTestClick"_s, [d](QObject *sender) { d->rbO1TriggerTestClick(sender); }},
         {u"btnEngTestPulseClick"_s, [d](QObject *sender) { d->btnEngTestPulseClick(sender); }},
-        {u"btnLT1PulseClick"_s, [this, d](QObject *sender) {
+        {u"btnLT1PulseClick"_s,
+         [this, d](QObject *sender) {
              keepOneTrainToggleDown(sender);
              d->btnLT1PulseClick(sender);
          }},
@@ -77,14 +78,16 @@ void TForm1::registerHandlers()
         {u"timLtPulseTimer"_s, plain([d] { d->timLtPulseTimer(); })},
         {u"btnSelfTestOutputClick"_s, [d](QObject *sender) { d->btnSelfTestOutputClick(sender); }},
         {u"btnSelfTestInputClick"_s, plain([d] { d->btnSelfTestInputClick(); })},
-        {u"btnO1SelfTestOutputClick"_s, [d](QObject *sender) { d->btnO1SelfTestOutputClick(sender); }},
+        {u"btnO1SelfTestOutputClick"_s,
+         [d](QObject *sender) { d->btnO1SelfTestOutputClick(sender); }},
         {u"btnO1SelfTestInputClick"_s, plain([d] { d->btnO1SelfTestInputClick(); })},
         {u"StatusBar1DblClick"_s, plain([this] { StatusBar1DblClick(); })},
         {u"pcControlChange"_s, plain([this] { pcControlChange(); })},
         {u"FormClose"_s, plain([this] { FormClose(); })},
         {u"mmCloseClick"_s, plain([this] { mmCloseClick(); })},
         {u"mmAboutClick"_s, plain([this] { mmAboutClick(); })},
-        {u"mmLanguageClick"_s, [l](QObject *sender) { l->mmLanguageClick(qobject_cast<QAction *>(sender)); }},
+        {u"mmLanguageClick"_s,
+         [l](QObject *sender) { l->mmLanguageClick(qobject_cast<QAction *>(sender)); }},
     };
 }
 

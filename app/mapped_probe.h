@@ -24,7 +24,8 @@ protected:
         if (event->type() == QEvent::Paint || event->type() == QEvent::Expose) {
             timespec ts{};
             clock_gettime(CLOCK_MONOTONIC, &ts);
-            std::printf("mapped %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::printf("mapped %lld\n",
+                        static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
             std::fflush(stdout);
             watched->removeEventFilter(this);
         }

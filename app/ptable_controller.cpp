@@ -9,9 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-PtableController::PtableController(AppContext &context) : m_ctx(context)
-{
-}
+PtableController::PtableController(AppContext &context) : m_ctx(context) {}
 
 // Shows the group of the selected PT mode. Writing the mode to the device belongs with
 // the synchronisation scope and is added together with it.
@@ -37,31 +35,22 @@ void PtableController::rgPageTriggerTableSelectClick()
     if (k < 0 || k > 3)
         return;
     const QString pin = QString::number(k + 1);
-    m_ctx.names.get<QLineEdit>(u"edtPtd"_s)->setText(m_ctx.names.get<QLineEdit>(u"edtPtd"_s + pin)->text());
-    m_ctx.names.get<QLineEdit>(u"edtPtl"_s)->setText(m_ctx.names.get<QLineEdit>(u"edtPtl"_s + pin)->text());
-    m_ctx.names.get<QPlainTextEdit>(u"memPtTable"_s)->setPlainText(m_ctx.state.pageTables[k].join(u'\n'));
+    m_ctx.names.get<QLineEdit>(u"edtPtd"_s)
+        ->setText(m_ctx.names.get<QLineEdit>(u"edtPtd"_s + pin)->text());
+    m_ctx.names.get<QLineEdit>(u"edtPtl"_s)
+        ->setText(m_ctx.names.get<QLineEdit>(u"edtPtl"_s + pin)->text());
+    m_ctx.names.get<QPlainTextEdit>(u"memPtTable"_s)
+        ->setPlainText(m_ctx.state.pageTables[k].join(u'\n'));
 }
 
-void PtableController::btnPtGenClick()
-{
-}
+void PtableController::btnPtGenClick() {}
 
-void PtableController::btnPtTableWriteClick()
-{
-}
+void PtableController::btnPtTableWriteClick() {}
 
-void PtableController::btnPtTableReadClick()
-{
-}
+void PtableController::btnPtTableReadClick() {}
 
-void PtableController::btnPtTableRunClick()
-{
-}
+void PtableController::btnPtTableRunClick() {}
 
-void PtableController::btnO1PtpClick(QObject *)
-{
-}
+void PtableController::btnO1PtpClick(QObject *) {}
 
-void PtableController::btnO1PtpRClick(QObject *)
-{
-}
+void PtableController::btnO1PtpRClick(QObject *) {}

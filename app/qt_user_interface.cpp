@@ -26,8 +26,7 @@ UserInterface::Button QtUserInterface::messageBox(const QString &title, const QS
                                                QMessageBox::Warning, QMessageBox::Critical,
                                                QMessageBox::Question};
     QMessageBox box(kIcons[int(icon)], title, text, QMessageBox::NoButton, m_mainWindow);
-    struct Pair
-    {
+    struct Pair {
         Button ours;
         QMessageBox::StandardButton qt;
     };

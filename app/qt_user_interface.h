@@ -17,7 +17,8 @@ public:
     // The windows come into being after the main window, so they are handed over later.
     void setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmList *list, TfrmDebug *debug);
 
-    Button messageBox(const QString &title, const QString &text, Icon icon, Buttons buttons) override;
+    Button messageBox(const QString &title, const QString &text, Icon icon,
+                      Buttons buttons) override;
     QString openFileName(const QString &filter, const QString &defaultSuffix) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
     QString askPassword() override;

@@ -11,15 +11,13 @@
 class ScriptedUserInterface : public UserInterface
 {
 public:
-    struct Box
-    {
+    struct Box {
         QString title;
         QString text;
         Icon icon;
         Buttons buttons;
     };
-    struct StatusList
-    {
+    struct StatusList {
         QString caption;
         QString heading;
         QStringList lines;
@@ -46,7 +44,8 @@ public:
     int aboutShown = 0;
     int deliveries = 0;
 
-    Button messageBox(const QString &title, const QString &text, Icon icon, Buttons buttons) override;
+    Button messageBox(const QString &title, const QString &text, Icon icon,
+                      Buttons buttons) override;
     QString openFileName(const QString &filter, const QString &defaultSuffix) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
     QString askPassword() override;

@@ -2,18 +2,10 @@
 
 #include "app/app_context.h"
 
-SyncController::SyncController(AppContext &context) : m_ctx(context)
-{
-}
+SyncController::SyncController(AppContext &context) : m_ctx(context) {}
 
-void SyncController::btnSynClick(QObject *)
-{
-}
+void SyncController::btnSynClick(QObject *) {}
 
-void SyncController::readAllParameters()
-{
-}
+void SyncController::readAllParameters() {}
 
-void SyncController::writeAllParameters()
-{
-}
+void SyncController::writeAllParameters() {}

@@ -7,9 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-WidgetValueSlots::WidgetValueSlots(const NameRegistry &names) : m_names(names)
-{
-}
+WidgetValueSlots::WidgetValueSlots(const NameRegistry &names) : m_names(names) {}
 
 QString WidgetValueSlots::text(const QString &name) const
 {

@@ -6,8 +6,7 @@
 
 // What the main window remembers between handlers. The bus ID and whether receive events
 // may consume bytes live in Link, next to the transactions that use them.
-struct WindowState
-{
+struct WindowState {
     // 0..9, or -1 when the identification text was not recognised.
     int profileIndex = 0;
     bool debugPageVisible = false;

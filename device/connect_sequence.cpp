@@ -5,7 +5,8 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
-namespace {
+namespace
+{
 
 // The bus units answer "idn" only with their bus type; this text stands in for an
 // identification, and it is deliberately not in the table.

@@ -1,6 +1,7 @@
 #include "device/connection_state.h"
 
-namespace {
+namespace
+{
 
 constexpr QStringView kConnectionControls[] = {
     // first page

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-namespace {
+namespace
+{
 
 // One row per feature, one character per profile P0 to P9: 1 shown, 0 hidden.
 constexpr std::array<std::string_view, kFeatureRowCount> kFeatureMatrix{

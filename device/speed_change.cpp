@@ -2,7 +2,8 @@
 
 #include "link/link.h"
 
-namespace {
+namespace
+{
 
 QString exchange(Link &link, const QString &command, const StatusPanels &showStatus)
 {

@@ -5,8 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-struct FontChoice
-{
+struct FontChoice {
     QString family;
     // Windows character-set number; only meaningful where fonts are chosen by character set.
     int charset = 0;

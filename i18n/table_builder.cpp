@@ -5,17 +5,17 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QString numbered(const QString &pattern, int n)
 {
     return QString(pattern).replace(u"%1"_s, QString::number(n));
 }
 
-}
+} // namespace
 
-void TableBuilder::caption(const QString &control, const QString &chinese,
-                           const QString &english)
+void TableBuilder::caption(const QString &control, const QString &chinese, const QString &english)
 {
     add(TextKind::Caption, control, {pick(chinese, english)});
 }
@@ -60,7 +60,7 @@ void TableBuilder::choices(const QString &control, std::span<const Choice> list)
     QStringList texts;
     for (const Choice &choice : list)
         texts << QString::fromUtf16(m_language == Language::Chinese ? choice.chinese
-                                                                     : choice.english);
+                                                                    : choice.english);
     add(TextKind::Choices, control, texts);
 }
 
@@ -107,8 +107,7 @@ void TableBuilder::idLabel(const QString &control)
     add(TextKind::IdLabel, control, {idLabelPrefix(m_language)});
 }
 
-void TableBuilder::add(TextKind kind, const QString &control, const QStringList &texts,
-                       int charset)
+void TableBuilder::add(TextKind kind, const QString &control, const QStringList &texts, int charset)
 {
     m_entries.append(TextEntry{kind, control, texts, charset});
 }
@@ -118,8 +117,7 @@ const QString &TableBuilder::pick(const QString &chinese, const QString &english
     return m_language == Language::Chinese ? chinese : english;
 }
 
-const QStringList &TableBuilder::pick(const QStringList &chinese,
-                                      const QStringList &english) const
+const QStringList &TableBuilder::pick(const QStringList &chinese, const QStringList &english) const
 {
     return m_language == Language::Chinese ? chinese : english;
 }

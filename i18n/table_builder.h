@@ -8,8 +8,7 @@
 #include <span>
 
 // One choice of a list as written in each language.
-struct Choice
-{
+struct Choice {
     const char16_t *chinese;
     const char16_t *english;
 };
@@ -48,8 +47,7 @@ public:
     void idLabel(const QString &control);
 
 private:
-    void add(TextKind kind, const QString &control, const QStringList &texts = {},
-             int charset = 0);
+    void add(TextKind kind, const QString &control, const QStringList &texts = {}, int charset = 0);
     const QString &pick(const QString &chinese, const QString &english) const;
     const QStringList &pick(const QStringList &chinese, const QStringList &english) const;
 

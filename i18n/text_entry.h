@@ -26,8 +26,7 @@ enum class TextKind {
     IdLabel,
 };
 
-struct TextEntry
-{
+struct TextEntry {
     TextKind kind = TextKind::Caption;
     QString control;
     QStringList texts;

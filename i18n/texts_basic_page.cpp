@@ -2,7 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 constexpr Choice kInputModes[] = {
     {u"0 : EA/EB(預設)", u"0 : EA/EB(Default)"},
@@ -29,7 +30,7 @@ constexpr Choice kSwaps[] = {
     {u"1 : EA/EB交換腳位", u"1 : Swap EA/EB pin"},
 };
 
-}
+} // namespace
 
 void addBasicPageTexts(TableBuilder &t)
 {

@@ -3,15 +3,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 constexpr Choice kSignalSources[] = {
     {u"0 : 位置變化(預設)", u"0 : Position change(Default)"},
     {u"1 : 內部虛擬的訊號", u"1 : Internal virtual signal"},
 };
 
-struct OutputModeChoice
-{
+struct OutputModeChoice {
     const char16_t *chinese;
     const char16_t *english;
     // LT3's list was worded with numerals where the others spell the ordinal out.
@@ -45,7 +45,7 @@ QStringList outputModes(int output, bool english)
 {
     QStringList list;
     for (const OutputModeChoice &choice : kOutputModes) {
-        const char16_t *text = !english ? choice.chinese
+        const char16_t *text = !english      ? choice.chinese
                                : output == 3 ? choice.englishLt3
                                              : choice.english;
         list << QString::fromUtf16(text);
@@ -94,7 +94,7 @@ void addOutputTexts(TableBuilder &t)
     t.setReadRun(u"Lto%1"_s, 4);
 }
 
-}
+} // namespace
 
 void addLineTriggerTexts(TableBuilder &t)
 {

@@ -24,15 +24,15 @@ void addOptionsPageTexts(TableBuilder &t)
     t.caption(u"labOd2E"_s, u"us (PT出現後)"_s, u"us (After PT)"_s);
 
     t.noteCharset(u"memOd"_s);
-    t.note(u"memOd"_s,
-           {u"兩個參數皆為0時，PT脈波期間同時可能產生LT脈波；"_s,
-            u"其中一個不為0時，PT脈波期間將遮罩所有LT脈波；"_s,
-            u"此設定值太小有可能出現取像順序錯亂，"_s,
-            u"太大會造成取像延遲，請謹慎設定。"_s},
-           {u"When two parameters are both zero, PT pulse period may generate LT pulse at the same time."_s,
-            u"When one of the parameter is not zero, PT pulse period will mask all LT pulse."_s,
-            u"If the setting value is too small, it may confuse the capture sequence."_s,
-            u"If the setting value is too big, it may cause capture delay. \nPlease set up the parameter carefully."_s});
+    t.note(
+        u"memOd"_s,
+        {u"兩個參數皆為0時，PT脈波期間同時可能產生LT脈波；"_s,
+         u"其中一個不為0時，PT脈波期間將遮罩所有LT脈波；"_s,
+         u"此設定值太小有可能出現取像順序錯亂，"_s, u"太大會造成取像延遲，請謹慎設定。"_s},
+        {u"When two parameters are both zero, PT pulse period may generate LT pulse at the same time."_s,
+         u"When one of the parameter is not zero, PT pulse period will mask all LT pulse."_s,
+         u"If the setting value is too small, it may confuse the capture sequence."_s,
+         u"If the setting value is too big, it may cause capture delay. \nPlease set up the parameter carefully."_s});
     t.redText(u"memOd"_s);
     t.buttonFaceBackground(u"memOd"_s);
 }

@@ -3,7 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 constexpr Choice kPtModes[] = {
     {u"Page-Trigger Table", u"Page-Trigger Table"},
@@ -11,11 +12,8 @@ constexpr Choice kPtModes[] = {
 };
 
 constexpr Choice kSelectOutputs[] = {
-    {u"0:所有PT", u"0:All PT"},
-    {u"1:PT1", u"1:PT1"},
-    {u"2:PT2", u"2:PT2"},
-    {u"3:PT3", u"3:PT3"},
-    {u"4:PT4", u"4:PT4"},
+    {u"0:所有PT", u"0:All PT"}, {u"1:PT1", u"1:PT1"}, {u"2:PT2", u"2:PT2"},
+    {u"3:PT3", u"3:PT3"},       {u"4:PT4", u"4:PT4"},
 };
 
 constexpr Choice kMaskEnable[] = {
@@ -34,8 +32,9 @@ void addModeTexts(TableBuilder &t)
 {
     t.caption(u"rgPtm"_s, u"PT 模式"_s, u"PT mode"_s);
     t.choices(u"rgPtm"_s, kPtModes);
-    t.note(u"memPtm"_s, {u"PS：選擇模式將會設到裝置內，兩種模式不能同時使用"_s},
-           {u"PS：Selected mode will set up to device, and two modes can't be used at the same time."_s});
+    t.note(
+        u"memPtm"_s, {u"PS：選擇模式將會設到裝置內，兩種模式不能同時使用"_s},
+        {u"PS：Selected mode will set up to device, and two modes can't be used at the same time."_s});
     t.redText(u"memPtm"_s);
 }
 
@@ -114,7 +113,7 @@ void addOrWiringTexts(TableBuilder &t)
     t.setReadRun(u"Pto%1"_s, 4);
 }
 
-}
+} // namespace
 
 void addPageTriggerTexts(TableBuilder &t)
 {

@@ -3,7 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 void addConnectionTexts(TableBuilder &t)
 {
@@ -34,7 +35,8 @@ void addDeviceTexts(TableBuilder &t)
     t.caption(u"labSynUiToDriver"_s, u"UI→裝置"_s, u"UI→Device"_s);
 
     const QString notShownZh = u"PS：以上設定皆不會同步在UI上顯示"_s;
-    const QString notShownEn = u"PS：All settings above will not be synchronously displayed on UI"_s;
+    const QString notShownEn =
+        u"PS：All settings above will not be synchronously displayed on UI"_s;
     t.caption(u"gbSave"_s, u"參數存取"_s, u"Parameter Access"_s);
     t.caption(u"btnFac"_s, u"回復出廠設定"_s, u"Factory"_s);
     t.caption(u"labFac"_s, u"將所有系統參數恢復為原廠預設值"_s,
@@ -93,7 +95,7 @@ void addTestTexts(TableBuilder &t)
     }
 }
 
-}
+} // namespace
 
 void addSystemPageTexts(TableBuilder &t)
 {

@@ -12,12 +12,14 @@
 #include <sys/stat.h>
 #endif
 
-namespace {
+namespace
+{
 
 QString permissionHint(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat st {};
+    struct stat st {
+    };
     const QByteArray local = QFileInfo(path).canonicalFilePath().toLocal8Bit();
     if (!local.isEmpty() && ::stat(local.constData(), &st) == 0) {
         if (const group *owner = ::getgrgid(st.st_gid))
@@ -85,9 +87,9 @@ void HardwareSerialPort::open(qint32 baudRate)
     m_serial.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError code = m_serial.error();
-        QString text = QStringLiteral("Cannot open serial port %1: %2.")
-                           .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name,
-                                m_serial.errorString());
+        QString text =
+            QStringLiteral("Cannot open serial port %1: %2.")
+                .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name, m_serial.errorString());
         if (code == QSerialPort::PermissionError)
             text += permissionHint(m_name);
         m_serial.clearError();
@@ -113,8 +115,8 @@ void HardwareSerialPort::throwIfFailed(const QString &what)
         m_serial.clearError();
         return;
     }
-    const QString text = QStringLiteral("Serial port %1: %2 failed: %3.")
-                             .arg(m_name, what, m_serial.errorString());
+    const QString text =
+        QStringLiteral("Serial port %1: %2 failed: %3.").arg(m_name, what, m_serial.errorString());
     m_serial.clearError();
     throw SerialError(text);
 }

@@ -8,8 +8,7 @@
 class SerialError : public std::runtime_error
 {
 public:
-    explicit SerialError(const QString &text)
-        : std::runtime_error(text.toStdString()), m_text(text)
+    explicit SerialError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text)
     {
     }
     QString text() const { return m_text; }

@@ -3,20 +3,19 @@
 #include <QHash>
 #include <array>
 
-namespace {
+namespace
+{
 
 enum class Channels { None, Zero, OneToFour, ZeroToFour };
 
-struct ValueSpec
-{
+struct ValueSpec {
     Encoding encoding = Encoding::None;
     // %1 stands for the channel, %2 for the box (1 to n) of masks and pairs.
     const char16_t *slot = u"";
     int itemCount = 0;
 };
 
-struct Family
-{
+struct Family {
     const char16_t *mnemonic;
     const char16_t *readMnemonic;
     Channels channels;
@@ -51,33 +50,123 @@ const std::array kFamilies{
     Family{u"soi", u"soi", C::Zero, u"btnSoi", u"btnSoiR", {E::Mask8, u"cbSoi%2"}, {}, false, u""},
 
     // The mode is written by the radio group's selection handler, not by a Set button.
-    Family{u"ptm", u"ptm", C::None, u"", u"btnPtmR", {E::RadioIndex, u"rgPtm", 2}, {}, kHidden, u""},
-    Family{u"ptp", u"ptp", C::OneToFour, u"btnPtp%1", u"btnPtp%1R", {E::Text, u"edtPtp%1"}, {}, false, u""},
-    Family{u"ptj", u"", C::None, u"btnPtj", u"", {E::Index, u"cbPtj1", 5}, {E::IndexPlusOne, u"cbPtj2", 89}, false, u""},
-    Family{u"ptd", u"ptd", C::OneToFour, u"btnPtd%1", u"btnPtd%1R", {E::Text, u"edtPtd%1"}, {}, false, u""},
+    Family{
+        u"ptm", u"ptm", C::None, u"", u"btnPtmR", {E::RadioIndex, u"rgPtm", 2}, {}, kHidden, u""},
+    Family{u"ptp",
+           u"ptp",
+           C::OneToFour,
+           u"btnPtp%1",
+           u"btnPtp%1R",
+           {E::Text, u"edtPtp%1"},
+           {},
+           false,
+           u""},
+    Family{u"ptj",
+           u"",
+           C::None,
+           u"btnPtj",
+           u"",
+           {E::Index, u"cbPtj1", 5},
+           {E::IndexPlusOne, u"cbPtj2", 89},
+           false,
+           u""},
+    Family{u"ptd",
+           u"ptd",
+           C::OneToFour,
+           u"btnPtd%1",
+           u"btnPtd%1R",
+           {E::Text, u"edtPtd%1"},
+           {},
+           false,
+           u""},
     Family{u"ple", u"ple", C::None, u"btnPle", u"btnPleR", {E::Index, u"cbPle", 2}, {}, false, u""},
     Family{u"plc", u"", C::ZeroToFour, u"btnPlc%1", u"", {}, {}, false, u""},
-    Family{u"pls", u"pls", C::OneToFour, u"btnPls%1", u"btnPls%1R", {E::Text, u"edtPls%1"}, {}, false, u""},
-    Family{u"ptl", u"ptl", C::OneToFour, u"btnPtl%1", u"btnPtl%1R", {E::Text, u"edtPtl%1"}, {}, kHidden, u""},
-    Family{u"pto", u"pto", C::OneToFour, u"btnPto%1", u"btnPto%1R", {E::Mask4, u"cbPto%1%2"}, {}, false, u""},
+    Family{u"pls",
+           u"pls",
+           C::OneToFour,
+           u"btnPls%1",
+           u"btnPls%1R",
+           {E::Text, u"edtPls%1"},
+           {},
+           false,
+           u""},
+    Family{u"ptl",
+           u"ptl",
+           C::OneToFour,
+           u"btnPtl%1",
+           u"btnPtl%1R",
+           {E::Text, u"edtPtl%1"},
+           {},
+           kHidden,
+           u""},
+    Family{u"pto",
+           u"pto",
+           C::OneToFour,
+           u"btnPto%1",
+           u"btnPto%1R",
+           {E::Mask4, u"cbPto%1%2"},
+           {},
+           false,
+           u""},
 
     Family{u"lti", u"lti", C::None, u"btnLti", u"btnLtiR", {E::Index, u"cbLti", 2}, {}, false, u""},
     Family{u"ifl", u"ifl", C::None, u"btnIfl", u"btnIflR", {E::Text, u"edtIfl"}, {}, false, u""},
     Family{u"mul", u"mul", C::None, u"btnMul", u"btnMulR", {E::Text, u"edtMul"}, {}, false, u""},
     Family{u"div", u"div", C::None, u"btnDiv", u"btnDivR", {E::Text, u"edtDiv"}, {}, false, u""},
     Family{u"drp", u"drp", C::None, u"btnDrp", u"btnDrpR", {E::Text, u"edtDrp"}, {}, false, u""},
-    Family{u"ltm", u"ltm", C::OneToFour, u"btnLtm%1", u"btnLtm%1R", {E::Index, u"cbLtm%1", 10}, {}, false, u""},
-    Family{u"ltd", u"ltd", C::OneToFour, u"btnLtd%1", u"btnLtd%1R", {E::Text, u"edtLtd%1"}, {}, false, u""},
-    Family{u"ltx", u"ltx", C::OneToFour, u"btnLtx%1", u"btnLtx%1R", {E::Index, u"cbLtx%1", 31}, {}, kHidden, u""},
-    Family{u"lty", u"lty", C::OneToFour, u"btnLty%1", u"btnLty%1R", {E::Index, u"cbLty%1", 31}, {}, kHidden, u""},
-    Family{u"lto", u"lto", C::OneToFour, u"btnLto%1", u"btnLto%1R", {E::Mask4, u"cbLto%1%2"}, {}, false, u""},
+    Family{u"ltm",
+           u"ltm",
+           C::OneToFour,
+           u"btnLtm%1",
+           u"btnLtm%1R",
+           {E::Index, u"cbLtm%1", 10},
+           {},
+           false,
+           u""},
+    Family{u"ltd",
+           u"ltd",
+           C::OneToFour,
+           u"btnLtd%1",
+           u"btnLtd%1R",
+           {E::Text, u"edtLtd%1"},
+           {},
+           false,
+           u""},
+    Family{u"ltx",
+           u"ltx",
+           C::OneToFour,
+           u"btnLtx%1",
+           u"btnLtx%1R",
+           {E::Index, u"cbLtx%1", 31},
+           {},
+           kHidden,
+           u""},
+    Family{u"lty",
+           u"lty",
+           C::OneToFour,
+           u"btnLty%1",
+           u"btnLty%1R",
+           {E::Index, u"cbLty%1", 31},
+           {},
+           kHidden,
+           u""},
+    Family{u"lto",
+           u"lto",
+           C::OneToFour,
+           u"btnLto%1",
+           u"btnLto%1R",
+           {E::Mask4, u"cbLto%1%2"},
+           {},
+           false,
+           u""},
 
     Family{u"lts", u"lts", C::None, u"btnLts", u"btnLtsR", {E::Text, u"edtLts"}, {}, false, u""},
     Family{u"pts", u"pts", C::None, u"btnPts", u"btnPtsR", {E::Text, u"edtPts"}, {}, false, u""},
     Family{u"od", u"od", C::None, u"btnOd", u"btnOdR", {E::TextPair, u"edtOd%2"}, {}, false, u""},
 
     Family{u"dsw", u"dsw", C::None, u"btnDsw", u"btnDswR", {E::Text, u"edtDsw"}, {}, false, u""},
-    Family{u"rto", u"rto", C::None, u"btnRto", u"btnRtoR", {E::TextPair, u"edtRto%2"}, {}, false, u""},
+    Family{
+        u"rto", u"rto", C::None, u"btnRto", u"btnRtoR", {E::TextPair, u"edtRto%2"}, {}, false, u""},
     Family{u"", u"gsw", C::None, u"", u"btnGsw", {E::Text, u"edtGsw"}, {}, false, u""},
 };
 
@@ -151,8 +240,7 @@ QList<ParamRow> buildCatalogue()
     return rows;
 }
 
-struct ButtonIndex
-{
+struct ButtonIndex {
     QHash<QString, const ParamRow *> set;
     QHash<QString, const ParamRow *> read;
 };

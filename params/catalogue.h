@@ -21,8 +21,7 @@ enum class SlotKind { Text, Index, Check };
 SlotKind slotKindOf(Encoding encoding);
 
 // One value of a row and the controls that hold it.
-struct ParamValue
-{
+struct ParamValue {
     Encoding encoding = Encoding::None;
     QStringList slotNames;
     // Items of an index slot's list; 0 for other kinds.
@@ -30,8 +29,7 @@ struct ParamValue
 };
 
 // One row of the catalogue: a device parameter of one channel, named by its buttons.
-struct ParamRow
-{
+struct ParamRow {
     // The set or action command; empty for rows that are only read.
     QString mnemonic;
     // The read command; empty for rows that are never read.

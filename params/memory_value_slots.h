@@ -25,8 +25,7 @@ public:
     void setChecked(const QString &name, bool on) override;
 
 private:
-    struct Slot
-    {
+    struct Slot {
         SlotKind kind = SlotKind::Text;
         QString text;
         int index = -1;

@@ -1,6 +1,7 @@
 #include "params/pin_fields.h"
 
-namespace {
+namespace
+{
 
 QString body(PinField field)
 {

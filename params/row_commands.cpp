@@ -2,7 +2,8 @@
 
 #include "params/value_encoding.h"
 
-namespace {
+namespace
+{
 
 QString withChannel(const QString &mnemonic, int channel)
 {

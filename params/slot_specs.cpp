@@ -4,7 +4,8 @@
 
 #include <QSet>
 
-namespace {
+namespace
+{
 
 QList<SlotSpec> buildSlots()
 {

@@ -4,8 +4,7 @@
 
 // A value control that parameter access reads or writes, with its kind and, for lists
 // and radio groups, its number of items.
-struct SlotSpec
-{
+struct SlotSpec {
     QString name;
     SlotKind kind = SlotKind::Text;
     int itemCount = 0;

@@ -1,11 +1,12 @@
 #include "params/value_encoding.h"
 
-#include "params/integer_conversion.h"
 #include "link/link.h"
+#include "params/integer_conversion.h"
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QString encodeMask(const QStringList &boxes, const ValueSlots &controls)
 {

@@ -4,7 +4,8 @@
 #include "params/integer_conversion.h"
 #include "params/value_encoding.h"
 
-namespace {
+namespace
+{
 
 int textCount(Encoding encoding)
 {
@@ -77,7 +78,8 @@ QString enterValues(const ParamRow &row, const QStringList &texts, ValueSlots &c
     qsizetype at = 0;
     for (const ParamValue &value : row.values) {
         const int count = textCount(value.encoding);
-        if (const QString error = enterValue(value, texts.mid(at, count), controls); !error.isEmpty())
+        if (const QString error = enterValue(value, texts.mid(at, count), controls);
+            !error.isEmpty())
             return error;
         at += count;
     }

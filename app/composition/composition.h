@@ -3,7 +3,8 @@
 #include "app/composition/control_spec.h"
 
 // The window's controls, one table per area, in creation order (parents first).
-namespace composition {
+namespace composition
+{
 
 ControlTable frame();
 ControlTable page1();
@@ -16,4 +17,4 @@ ControlTable page6();
 // Every table above, in the order the window builds them.
 ControlTable all();
 
-}
+} // namespace composition

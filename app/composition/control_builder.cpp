@@ -19,7 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QPlainTextEdit *makeMemo(const ControlSpec &spec, QWidget *parent)
 {
@@ -47,7 +48,7 @@ QPlainTextEdit *makeNote(QWidget *parent)
     return note;
 }
 
-}
+} // namespace
 
 ControlBuilder::ControlBuilder(QWidget *client, NameRegistry &names, TrafficLog &log)
     : m_client(client), m_names(names), m_log(log)

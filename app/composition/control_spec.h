@@ -47,8 +47,7 @@ enum ControlFlag {
 // One control of the window: its name, kind, parent (empty for the client area),
 // design geometry relative to the parent, and design caption. For drop-down lists and
 // radio groups, items are the design choices; selected is the index chosen at start.
-struct ControlSpec
-{
+struct ControlSpec {
     QString name;
     ControlKind kind;
     QString parent;

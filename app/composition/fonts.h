@@ -3,7 +3,8 @@
 #include <QFont>
 
 // The design fonts with their stand-ins for systems that lack them.
-namespace fonts {
+namespace fonts
+{
 
 // "標楷體", else a Traditional-Chinese Kai-style font.
 QFont pageFont(int pixelSize = 13);
@@ -12,4 +13,4 @@ QFont sansFont(int pixelSize);
 // "Calibri", else a sans-serif font.
 QFont calibriFont(int pixelSize);
 
-}
+} // namespace fonts

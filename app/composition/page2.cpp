@@ -3,7 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace composition {
+namespace composition
+{
 
 ControlTable page2()
 {
@@ -14,19 +15,20 @@ ControlTable page2()
 
     // The position row reads with btnGp and resets with btnRsp, so its names break the pattern.
     const int gpTop = rowTop(0);
-    t.push_back({u"labGp"_s, ControlKind::Label, group, QRect(kLabelX, gpTop + 4, kLabelWidth, 15), u"位置"_s,
-                 SmallSans});
-    t.push_back({u"btnRsp"_s, ControlKind::Button, group, QRect(kSetX, gpTop, kSetWidth, kButtonHeight),
-                 u"重設"_s});
-    t.push_back({u"btnGp"_s, ControlKind::Button, group, QRect(kReadX, gpTop, kReadWidth, kButtonHeight),
-                 u"讀取"_s});
-    t.push_back({u"edtRsp"_s, ControlKind::Edit, group, QRect(kValueX, gpTop + 1, kValueWidth, 21), u"0"_s});
+    t.push_back({u"labGp"_s, ControlKind::Label, group, QRect(kLabelX, gpTop + 4, kLabelWidth, 15),
+                 u"位置"_s, SmallSans});
+    t.push_back({u"btnRsp"_s, ControlKind::Button, group,
+                 QRect(kSetX, gpTop, kSetWidth, kButtonHeight), u"重設"_s});
+    t.push_back({u"btnGp"_s, ControlKind::Button, group,
+                 QRect(kReadX, gpTop, kReadWidth, kButtonHeight), u"讀取"_s});
+    t.push_back({u"edtRsp"_s, ControlKind::Edit, group, QRect(kValueX, gpTop + 1, kValueWidth, 21),
+                 u"0"_s});
 
     const int pollTop = rowTop(1);
     t.push_back({u"btnGpTimer"_s, ControlKind::ToggleButton, group,
                  QRect(kReadX, pollTop, kReadWidth, kButtonHeight), u"連續讀回"_s});
-    t.push_back({u"edtGpTimer"_s, ControlKind::Edit, group, QRect(kValueX, pollTop + 1, kValueWidth, 21),
-                 u"0"_s, ReadOnly | MenuColour});
+    t.push_back({u"edtGpTimer"_s, ControlKind::Edit, group,
+                 QRect(kValueX, pollTop + 1, kValueWidth, 21), u"0"_s, ReadOnly | MenuColour});
 
     addRow(t, group, u"Si0"_s, rowTop(2), Value::Combo);
     addRow(t, group, u"Ifp"_s, rowTop(3), Value::Edit);
@@ -41,4 +43,4 @@ ControlTable page2()
     return t;
 }
 
-}
+} // namespace composition

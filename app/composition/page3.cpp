@@ -3,9 +3,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace composition {
+namespace composition
+{
 
-namespace {
+namespace
+{
 
 QString numbered(const QString &body, int n)
 {
@@ -24,29 +26,46 @@ void addSinglePositionGroup(ControlTable &t)
         addRow(t, group, numbered(u"O1Ptp"_s, n), rowTop(row), Value::Edit);
     }
     for (int n = 1; n <= 4; ++n, ++row)
-        addRow(t, group, numbered(u"Ptd"_s, n), rowTop(row), Value::Edit, kValueWidth, true, u"us"_s);
+        addRow(t, group, numbered(u"Ptd"_s, n), rowTop(row), Value::Edit, kValueWidth, true,
+               u"us"_s);
     addRow(t, group, u"Ple"_s, rowTop(row++), Value::Combo);
 
     const int plcTop = rowTop(row++);
-    t.push_back({u"labPlc"_s, ControlKind::Label, group, QRect(kLabelX, plcTop + 4, kLabelWidth, 15), {},
+    t.push_back({u"labPlc"_s,
+                 ControlKind::Label,
+                 group,
+                 QRect(kLabelX, plcTop + 4, kLabelWidth, 15),
+                 {},
                  SmallSans});
     const QStringList plcCaptions{u"ALL"_s, u"LT1"_s, u"LT2"_s, u"LT3"_s, u"LT4"_s};
     for (int i = 0; i < plcCaptions.size(); ++i)
         t.push_back({numbered(u"btnPlc"_s, i), ControlKind::Button, group,
-                     QRect(kSetX + i * kSetWidth, plcTop, kSetWidth, kButtonHeight), plcCaptions.at(i)});
+                     QRect(kSetX + i * kSetWidth, plcTop, kSetWidth, kButtonHeight),
+                     plcCaptions.at(i)});
 
     for (int n = 1; n <= 4; ++n, ++row)
         addRow(t, group, numbered(u"Pls"_s, n), rowTop(row), Value::Edit);
 
     const int ptjTop = rowTop(row++);
-    t.push_back({u"labPtja"_s, ControlKind::Label, group, QRect(kLabelX, ptjTop + 4, kLabelWidth, 15), {},
+    t.push_back({u"labPtja"_s,
+                 ControlKind::Label,
+                 group,
+                 QRect(kLabelX, ptjTop + 4, kLabelWidth, 15),
+                 {},
                  SmallSans});
-    t.push_back({u"btnPtj"_s, ControlKind::Button, group, QRect(kSetX, ptjTop, kSetWidth, kButtonHeight),
-                 u"設定"_s});
-    t.push_back({u"cbPtj1"_s, ControlKind::ComboBox, group, QRect(kValueX, ptjTop + 1, 39, 21), {}});
-    t.push_back({u"labPtjb"_s, ControlKind::Label, group, QRect(258, ptjTop + 4, 34, 15), {}, SmallSans});
+    t.push_back({u"btnPtj"_s, ControlKind::Button, group,
+                 QRect(kSetX, ptjTop, kSetWidth, kButtonHeight), u"設定"_s});
+    t.push_back(
+        {u"cbPtj1"_s, ControlKind::ComboBox, group, QRect(kValueX, ptjTop + 1, 39, 21), {}});
+    t.push_back(
+        {u"labPtjb"_s, ControlKind::Label, group, QRect(258, ptjTop + 4, 34, 15), {}, SmallSans});
     t.push_back({u"cbPtj2"_s, ControlKind::ComboBox, group, QRect(293, ptjTop + 1, 39, 21), {}});
-    t.push_back({u"labPtjc"_s, ControlKind::Label, group, QRect(kUnitX, ptjTop + 4, 120, 15), {}, SmallSans});
+    t.push_back({u"labPtjc"_s,
+                 ControlKind::Label,
+                 group,
+                 QRect(kUnitX, ptjTop + 4, 120, 15),
+                 {},
+                 SmallSans});
 }
 
 void addTableGroup(ControlTable &t)
@@ -54,40 +73,68 @@ void addTableGroup(ControlTable &t)
     using namespace rows;
     const QString group = u"gbPageTrigger2"_s;
     t.push_back({group, ControlKind::GroupBox, u"tsPage3"_s, QRect(120, 10, 500, 399), {}});
-    t.push_back({u"rgPageTriggerTableSelect"_s, ControlKind::RadioGroup, group, QRect(8, 8, 100, 69), {}});
+    t.push_back(
+        {u"rgPageTriggerTableSelect"_s, ControlKind::RadioGroup, group, QRect(8, 8, 100, 69), {}});
 
     const QString base = u"gbPtBase"_s;
     t.push_back({base, ControlKind::GroupBox, group, QRect(108, 8, 380, 69), {}});
-    t.push_back({u"labPtd"_s, ControlKind::Label, base, QRect(kLabelX, 18, kLabelWidth, 15), {}, SmallSans});
-    t.push_back({u"btnPtd"_s, ControlKind::Button, base, QRect(kSetX, 14, kSetWidth, kButtonHeight), u"設定"_s});
-    t.push_back({u"btnPtdR"_s, ControlKind::Button, base, QRect(kReadX, 14, kReadWidth, kButtonHeight),
-                 u"讀取"_s});
+    t.push_back({u"labPtd"_s,
+                 ControlKind::Label,
+                 base,
+                 QRect(kLabelX, 18, kLabelWidth, 15),
+                 {},
+                 SmallSans});
+    t.push_back({u"btnPtd"_s, ControlKind::Button, base, QRect(kSetX, 14, kSetWidth, kButtonHeight),
+                 u"設定"_s});
+    t.push_back({u"btnPtdR"_s, ControlKind::Button, base,
+                 QRect(kReadX, 14, kReadWidth, kButtonHeight), u"讀取"_s});
     t.push_back({u"edtPtd"_s, ControlKind::Edit, base, QRect(kValueX, 15, 61, 21), u"0"_s});
     t.push_back({u"labPtdE"_s, ControlKind::Label, base, QRect(284, 18, 30, 15), u"us"_s});
-    t.push_back({u"labPtl"_s, ControlKind::Label, base, QRect(kLabelX, 43, kLabelWidth, 15), {}, SmallSans});
-    t.push_back({u"btnPtl"_s, ControlKind::Button, base, QRect(kSetX, 39, kSetWidth, kButtonHeight), u"設定"_s});
-    t.push_back({u"btnPtlR"_s, ControlKind::Button, base, QRect(kReadX, 39, kReadWidth, kButtonHeight),
-                 u"讀取"_s});
-    t.push_back({u"edtPtl"_s, ControlKind::Edit, base, QRect(kValueX, 40, kValueWidth, 21), u"0"_s});
+    t.push_back({u"labPtl"_s,
+                 ControlKind::Label,
+                 base,
+                 QRect(kLabelX, 43, kLabelWidth, 15),
+                 {},
+                 SmallSans});
+    t.push_back({u"btnPtl"_s, ControlKind::Button, base, QRect(kSetX, 39, kSetWidth, kButtonHeight),
+                 u"設定"_s});
+    t.push_back({u"btnPtlR"_s, ControlKind::Button, base,
+                 QRect(kReadX, 39, kReadWidth, kButtonHeight), u"讀取"_s});
+    t.push_back(
+        {u"edtPtl"_s, ControlKind::Edit, base, QRect(kValueX, 40, kValueWidth, 21), u"0"_s});
 
     const QString table = u"gbPtTable"_s;
-    t.push_back({table, ControlKind::GroupBox, group, QRect(108, 77, 380, 316), u"Page Trigger Table"_s});
-    t.push_back({u"memPtTable"_s, ControlKind::Memo, table, QRect(205, 8, 170, 305), {}, ScrollBar});
-    t.push_back({u"btnPtTableWrite"_s, ControlKind::Button, table, QRect(110, 18, 80, 25), u"寫入"_s});
-    t.push_back({u"btnPtTableRead"_s, ControlKind::Button, table, QRect(110, 48, 80, 25), u"讀取"_s});
-    t.push_back({u"btnPtTableRun"_s, ControlKind::Button, table, QRect(110, 78, 80, 25), u"重新載入"_s});
+    t.push_back(
+        {table, ControlKind::GroupBox, group, QRect(108, 77, 380, 316), u"Page Trigger Table"_s});
+    t.push_back(
+        {u"memPtTable"_s, ControlKind::Memo, table, QRect(205, 8, 170, 305), {}, ScrollBar});
+    t.push_back(
+        {u"btnPtTableWrite"_s, ControlKind::Button, table, QRect(110, 18, 80, 25), u"寫入"_s});
+    t.push_back(
+        {u"btnPtTableRead"_s, ControlKind::Button, table, QRect(110, 48, 80, 25), u"讀取"_s});
+    t.push_back(
+        {u"btnPtTableRun"_s, ControlKind::Button, table, QRect(110, 78, 80, 25), u"重新載入"_s});
 
     const QString gen = u"gbPtGen"_s;
     t.push_back({gen, ControlKind::GroupBox, table, QRect(8, 170, 190, 140), {}});
     const QStringList initial{u"0"_s, u"100"_s, u"5"_s};
     for (int i = 0; i < initial.size(); ++i) {
         const int top = 16 + i * 24;
-        t.push_back({numbered(u"labPtTable"_s, i + 1), ControlKind::Label, gen, QRect(8, top + 3, 80, 15), {}});
-        t.push_back({numbered(u"edtPtTable"_s, i + 1), ControlKind::Edit, gen, QRect(90, top, 90, 21),
-                     initial.at(i)});
+        t.push_back({numbered(u"labPtTable"_s, i + 1),
+                     ControlKind::Label,
+                     gen,
+                     QRect(8, top + 3, 80, 15),
+                     {}});
+        t.push_back({numbered(u"edtPtTable"_s, i + 1), ControlKind::Edit, gen,
+                     QRect(90, top, 90, 21), initial.at(i)});
     }
     t.push_back({u"btnPtGen"_s, ControlKind::Button, gen, QRect(10, 88, 170, 25), u"產生"_s});
-    t.push_back({u"labPtTable4"_s, ControlKind::Label, gen, QRect(10, 114, 170, 24), {}, WordWrap | RedText});
+    t.push_back({u"labPtTable4"_s,
+                 ControlKind::Label,
+                 gen,
+                 QRect(10, 114, 170, 24),
+                 {},
+                 WordWrap | RedText});
 }
 
 void addHiddenAndWiringGroups(ControlTable &t)
@@ -95,7 +142,12 @@ void addHiddenAndWiringGroups(ControlTable &t)
     using namespace rows;
     // Holds the per-output reload positions behind the table page and the PT mode's Read
     // button; handlers use them, no user ever sees them.
-    t.push_back({u"gbPageTable3"_s, ControlKind::GroupBox, u"tsPage3"_s, QRect(120, 10, 500, 150), {}, Hidden});
+    t.push_back({u"gbPageTable3"_s,
+                 ControlKind::GroupBox,
+                 u"tsPage3"_s,
+                 QRect(120, 10, 500, 150),
+                 {},
+                 Hidden});
     for (int n = 1; n <= 4; ++n)
         addRow(t, u"gbPageTable3"_s, numbered(u"Ptl"_s, n), rowTop(n - 1), Value::Edit);
     t.push_back({u"btnPtmR"_s, ControlKind::Button, u"gbPageTable3"_s,
@@ -108,12 +160,13 @@ void addHiddenAndWiringGroups(ControlTable &t)
                     numbered(u"cbPto"_s, n), outputs);
 }
 
-}
+} // namespace
 
 ControlTable page3()
 {
     ControlTable t;
-    t.push_back({u"rgPtm"_s, ControlKind::RadioGroup, u"tsPage3"_s, QRect(10, 10, 110, 61), u"PT 模式"_s});
+    t.push_back(
+        {u"rgPtm"_s, ControlKind::RadioGroup, u"tsPage3"_s, QRect(10, 10, 110, 61), u"PT 模式"_s});
     t.push_back({u"memPtm"_s, ControlKind::Note, u"tsPage3"_s, QRect(10, 70, 96, 77), {}, RedText});
     addSinglePositionGroup(t);
     addTableGroup(t);
@@ -121,4 +174,4 @@ ControlTable page3()
     return t;
 }
 
-}
+} // namespace composition

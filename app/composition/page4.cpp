@@ -3,9 +3,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace composition {
+namespace composition
+{
 
-namespace {
+namespace
+{
 
 QString numbered(const QString &body, int n)
 {
@@ -16,19 +18,38 @@ void addCombinationRow(ControlTable &t, const QString &group, int n, int top)
 {
     using namespace rows;
     const QString row = numbered(u"Ltxy"_s, n);
-    t.push_back({u"lab"_s + row + u'a', ControlKind::Label, group,
-                 QRect(kLabelX, top + 4, kLabelWidth, 15), {}, SmallSans});
-    t.push_back({u"btn"_s + row, ControlKind::Button, group, QRect(kSetX, top, kSetWidth, kButtonHeight),
-                 u"設定"_s});
+    t.push_back({u"lab"_s + row + u'a',
+                 ControlKind::Label,
+                 group,
+                 QRect(kLabelX, top + 4, kLabelWidth, 15),
+                 {},
+                 SmallSans});
+    t.push_back({u"btn"_s + row, ControlKind::Button, group,
+                 QRect(kSetX, top, kSetWidth, kButtonHeight), u"設定"_s});
     t.push_back({u"btn"_s + row + u'R', ControlKind::Button, group,
                  QRect(kReadX, top, kReadWidth, kButtonHeight), u"讀取"_s});
-    t.push_back({numbered(u"cbLtx"_s, n), ControlKind::ComboBox, group, QRect(kValueX, top + 1, 39, 21), {}});
-    t.push_back({u"lab"_s + row + u'b', ControlKind::Label, group, QRect(258, top + 4, 34, 15), {}, SmallSans});
-    t.push_back({numbered(u"cbLty"_s, n), ControlKind::ComboBox, group, QRect(293, top + 1, 39, 21), {}});
-    t.push_back({u"lab"_s + row + u'c', ControlKind::Label, group, QRect(kUnitX, top + 4, 80, 15), {}, SmallSans});
+    t.push_back({numbered(u"cbLtx"_s, n),
+                 ControlKind::ComboBox,
+                 group,
+                 QRect(kValueX, top + 1, 39, 21),
+                 {}});
+    t.push_back({u"lab"_s + row + u'b',
+                 ControlKind::Label,
+                 group,
+                 QRect(258, top + 4, 34, 15),
+                 {},
+                 SmallSans});
+    t.push_back(
+        {numbered(u"cbLty"_s, n), ControlKind::ComboBox, group, QRect(293, top + 1, 39, 21), {}});
+    t.push_back({u"lab"_s + row + u'c',
+                 ControlKind::Label,
+                 group,
+                 QRect(kUnitX, top + 4, 80, 15),
+                 {},
+                 SmallSans});
 }
 
-}
+} // namespace
 
 ControlTable page4()
 {
@@ -45,10 +66,12 @@ ControlTable page4()
         addRow(t, group, numbered(u"Ltm"_s, n), rowTop(4 + n), Value::Combo, 193);
     // The pulse-width rows were designed over the multiplication to first output-mode rows.
     for (int n = 1; n <= 4; ++n)
-        addRow(t, group, numbered(u"Ltd"_s, n), rowTop(1 + n), Value::Edit, kValueWidth, true, u"us"_s);
+        addRow(t, group, numbered(u"Ltd"_s, n), rowTop(1 + n), Value::Edit, kValueWidth, true,
+               u"us"_s);
     const QStringList outputs{u"LT1"_s, u"LT2"_s, u"LT3"_s, u"LT4"_s};
     for (int n = 1; n <= 4; ++n)
-        addCheckRow(t, group, numbered(u"Lto"_s, n), rowTop(8 + n), numbered(u"cbLto"_s, n), outputs);
+        addCheckRow(t, group, numbered(u"Lto"_s, n), rowTop(8 + n), numbered(u"cbLto"_s, n),
+                    outputs);
     for (int n = 1; n <= 4; ++n)
         addCombinationRow(t, group, n, rowTop(12 + n));
 
@@ -61,7 +84,8 @@ ControlTable page4()
         for (int n = 1; n <= 4; ++n) {
             const int top = 16 + (n - 1) * 25;
             t.push_back({u"btn"_s + numbered(half, n), ControlKind::Button, hidden,
-                         QRect(10 + column * 120, top, kSetWidth, kButtonHeight), numbered(half, n)});
+                         QRect(10 + column * 120, top, kSetWidth, kButtonHeight),
+                         numbered(half, n)});
             t.push_back({u"btn"_s + numbered(half, n) + u'R', ControlKind::Button, hidden,
                          QRect(10 + column * 120 + kSetWidth, top, kReadWidth, kButtonHeight),
                          numbered(half, n) + u'R'});
@@ -71,4 +95,4 @@ ControlTable page4()
     return t;
 }
 
-}
+} // namespace composition

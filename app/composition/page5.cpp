@@ -3,7 +3,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace composition {
+namespace composition
+{
 
 ControlTable page5()
 {
@@ -17,12 +18,14 @@ ControlTable page5()
 
     // The Od row carries two values, the second on a line of its own.
     addRow(t, group, u"Od"_s, 82, Value::None);
-    t.push_back({u"edtOd1"_s, ControlKind::Edit, group, QRect(kValueX, 83, kValueWidth, 21), u"0"_s});
+    t.push_back(
+        {u"edtOd1"_s, ControlKind::Edit, group, QRect(kValueX, 83, kValueWidth, 21), u"0"_s});
     t.push_back({u"labOd1E"_s, ControlKind::Label, group, QRect(kUnitX, 86, 40, 15), u"us"_s});
-    t.push_back({u"edtOd2"_s, ControlKind::Edit, group, QRect(kValueX, 107, kValueWidth, 21), u"0"_s});
+    t.push_back(
+        {u"edtOd2"_s, ControlKind::Edit, group, QRect(kValueX, 107, kValueWidth, 21), u"0"_s});
     t.push_back({u"labOd2E"_s, ControlKind::Label, group, QRect(kUnitX, 110, 40, 15), u"us"_s});
     t.push_back({u"memOd"_s, ControlKind::Note, group, QRect(219, 135, 310, 77), {}, RedText});
     return t;
 }
 
-}
+} // namespace composition

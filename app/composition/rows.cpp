@@ -2,7 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rows {
+namespace rows
+{
 
 int rowTop(int index)
 {
@@ -29,8 +30,11 @@ void addRow(ControlTable &table, const QString &parent, const QString &body, int
         table.push_back({u"edt"_s + body, ControlKind::Edit, parent,
                          QRect(kValueX, top + 1, valueWidth, 21), u"0"_s});
     else if (value == Value::Combo)
-        table.push_back({u"cb"_s + body, ControlKind::ComboBox, parent,
-                         QRect(kValueX, top + 1, valueWidth, 21), {}});
+        table.push_back({u"cb"_s + body,
+                         ControlKind::ComboBox,
+                         parent,
+                         QRect(kValueX, top + 1, valueWidth, 21),
+                         {}});
     if (!unit.isEmpty())
         table.push_back({u"lab"_s + body + u'E', ControlKind::Label, parent,
                          QRect(kUnitX, top + 4, 40, 15), unit});
@@ -45,4 +49,4 @@ void addCheckRow(ControlTable &table, const QString &parent, const QString &body
                          QRect(kValueX + i * kBoxPitch, top + 3, kBoxPitch, 17), captions.at(i)});
 }
 
-}
+} // namespace rows

@@ -3,7 +3,8 @@
 #include "app/composition/control_spec.h"
 
 // The design geometry shared by the parameter rows: label, Set, Read, value, unit.
-namespace rows {
+namespace rows
+{
 
 constexpr int kLabelX = 8;
 constexpr int kLabelWidth = 92;
@@ -24,12 +25,11 @@ int rowTop(int index);
 
 // Appends a row's label, Set button, optional Read button, value control and optional
 // unit label, all named after body ("Ptp1" gives labPtp1, btnPtp1, btnPtp1R, edtPtp1).
-void addRow(ControlTable &table, const QString &parent, const QString &body, int top,
-            Value value, int valueWidth = kValueWidth, bool hasRead = true,
-            const QString &unit = {});
+void addRow(ControlTable &table, const QString &parent, const QString &body, int top, Value value,
+            int valueWidth = kValueWidth, bool hasRead = true, const QString &unit = {});
 
 // A row whose value is a strip of check boxes named prefix + 1.. with the given captions.
 void addCheckRow(ControlTable &table, const QString &parent, const QString &body, int top,
                  const QString &boxPrefix, const QStringList &captions);
 
-}
+} // namespace rows

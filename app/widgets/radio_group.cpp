@@ -63,8 +63,8 @@ void RadioGroup::placeButtons()
         return;
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    const QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                QStyle::SC_GroupBoxContents, this);
+    const QRect frame =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
     const QRect area = frame.adjusted(6, 1, -2, -1);
     const int rows = int(m_buttons.size());
     for (int i = 0; i < rows; ++i) {

@@ -9,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // An encoder disc with a trigger pulse train: what the utility is about, drawn as vectors
 // so it stays sharp at any scale.
@@ -55,8 +56,8 @@ void paintEmblem(QPainter &p, const QRectF &area)
     QFont title = fonts::calibriFont(40);
     title.setBold(true);
     p.setFont(title);
-    p.drawText(QRectF(area.left() + 150, area.top() + 14, 310, 56), Qt::AlignLeft | Qt::AlignVCenter,
-               u"VARO Setting"_s);
+    p.drawText(QRectF(area.left() + 150, area.top() + 14, 310, 56),
+               Qt::AlignLeft | Qt::AlignVCenter, u"VARO Setting"_s);
 }
 
 class Emblem : public QWidget
@@ -86,7 +87,7 @@ QIcon emblemIcon()
     return QIcon(pixmap);
 }
 
-}
+} // namespace
 
 TfrmAboutKor::TfrmAboutKor(QWidget *parent) : QDialog(parent)
 {

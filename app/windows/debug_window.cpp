@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // Turns letters into lower case as they are typed, so the entry never holds a capital.
 class LowerCaseValidator : public QValidator
@@ -23,7 +24,7 @@ public:
     }
 };
 
-}
+} // namespace
 
 TfrmDebug::TfrmDebug(QWidget *parent)
     : QDialog(parent), m_entry(new QLineEdit(this)), m_ok(new QPushButton(u"OK"_s, this))

@@ -8,8 +8,8 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <termios.h>
@@ -17,7 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kTransactions = 3000;
 constexpr int kLatencySamples = 1000;
@@ -175,7 +176,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QStringList fast{QStringLiteral("--speed"), QStringLiteral("4")};
     const QStringList stamped = fast + QStringList{QStringLiteral("--stamp")};
-    const QStringList silent = fast + QStringList{QStringLiteral("--fault"), QStringLiteral("silence")};
+    const QStringList silent =
+        fast + QStringList{QStringLiteral("--fault"), QStringLiteral("silence")};
     SimProcess simA(fast), simB(fast), stampedA(stamped), stampedB(stamped), silentA(silent),
         silentB(silent);
     for (const SimProcess *sim : {&simA, &simB, &stampedA, &stampedB, &silentA, &silentB}) {
@@ -202,17 +204,19 @@ int main(int argc, char *argv[])
                    &stampedA};
     Client viaBare{[&](const char *c) { bareFast.transact(c, Link::kIdleLimitMs); },
                    [&](const char *c) { bareStamped.transact(c, Link::kIdleLimitMs); },
-                   [&](const char *c) { bareSilent.transact(c, Link::kIdleLimitMs); },
-                   &stampedB};
+                   [&](const char *c) { bareSilent.transact(c, Link::kIdleLimitMs); }, &stampedB};
     const auto [ours, bare] = measure(viaLink, viaBare);
 
     auto row = [&](const char *name, double a, double b, const char *unit) {
-        out << QString::fromLatin1(name).leftJustified(34) << QString::number(a, 'f', 1).rightJustified(12)
+        out << QString::fromLatin1(name).leftJustified(34)
+            << QString::number(a, 'f', 1).rightJustified(12)
             << QString::number(b, 'f', 1).rightJustified(12)
             << QString::number(b > 0 ? a / b : 0, 'f', 2).rightJustified(8) << "  " << unit << '\n';
     };
-    out << QStringLiteral("figure").leftJustified(34) << QStringLiteral("queryLogged").rightJustified(12)
-        << QStringLiteral("bare").rightJustified(12) << QStringLiteral("ratio").rightJustified(8) << '\n';
+    out << QStringLiteral("figure").leftJustified(34)
+        << QStringLiteral("queryLogged").rightJustified(12)
+        << QStringLiteral("bare").rightJustified(12) << QStringLiteral("ratio").rightJustified(8)
+        << '\n';
     row("transactions per second", ours.perSecond, bare.perSecond, "1/s (goal: ratio >= 0.5)");
     row("pick-up latency, median", ours.medianUs, bare.medianUs, "us (goal: ratio <= 1.5)");
     row("pick-up latency, 99th percentile", ours.p99Us, bare.p99Us, "us");

@@ -10,7 +10,8 @@
 #include <time.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 qint64 nowNs()
 {
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
         << QString::number(fm > 0 ? om / fm : 0, 'f', 2).rightJustified(8) << "  (goal <= 2.00)\n";
     out << "resident after 2 s (MiB)  " << QString::number(orss, 'f', 1).rightJustified(12)
         << QString::number(frss, 'f', 1).rightJustified(15)
-        << QString::number(frss > 0 ? orss / frss : 0, 'f', 2).rightJustified(8) << "  (goal < 60 MiB)\n";
+        << QString::number(frss > 0 ? orss / frss : 0, 'f', 2).rightJustified(8)
+        << "  (goal < 60 MiB)\n";
     return 0;
 }

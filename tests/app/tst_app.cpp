@@ -27,7 +27,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // A port whose system port list can be made unreadable.
 class FlakyPort : public ScriptedPort
@@ -49,9 +50,11 @@ bool hasKind(QObject *object, ControlKind kind)
     case ControlKind::Label:
         return qobject_cast<QLabel *>(object);
     case ControlKind::Button:
-        return qobject_cast<QPushButton *>(object) && !qobject_cast<QPushButton *>(object)->isCheckable();
+        return qobject_cast<QPushButton *>(object) &&
+               !qobject_cast<QPushButton *>(object)->isCheckable();
     case ControlKind::ToggleButton:
-        return qobject_cast<QPushButton *>(object) && qobject_cast<QPushButton *>(object)->isCheckable();
+        return qobject_cast<QPushButton *>(object) &&
+               qobject_cast<QPushButton *>(object)->isCheckable();
     case ControlKind::Edit:
         return qobject_cast<QLineEdit *>(object);
     case ControlKind::ComboBox:
@@ -108,7 +111,7 @@ bool canRaise(QObject *object, EventKind event)
     return false;
 }
 
-}
+} // namespace
 
 class TestApp : public QObject
 {
@@ -186,7 +189,8 @@ void TestApp::everyBoundControlExistsAndEveryHandlerIsKnown()
         for (const QString &name : binding.senders) {
             QObject *object = m_form->context().names.object(name);
             QVERIFY2(object, qPrintable(binding.handler + u" <- "_s + name));
-            QVERIFY2(canRaise(object, binding.event), qPrintable(binding.handler + u" <- "_s + name));
+            QVERIFY2(canRaise(object, binding.event),
+                     qPrintable(binding.handler + u" <- "_s + name));
         }
     }
 }

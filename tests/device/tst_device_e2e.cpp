@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // A simulated controller on a pseudo-terminal and the link that talks to it.
 struct Session {

@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Language)
 
-namespace {
+namespace
+{
 
 const TextEntry *findEntry(const TextTable &table, TextKind kind, const QString &control)
 {
@@ -55,19 +56,18 @@ QStringList run(const QString &pattern, int first, int last)
 // The Set buttons of the parameter rows, each named once.
 QStringList setButtons()
 {
-    QStringList names{u"btnSi0"_s, u"btnIfp"_s, u"btnSi1"_s, u"btnDir"_s, u"btnIsp"_s,
-                      u"btnAbs"_s, u"btnSoe"_s, u"btnSoi"_s, u"btnPtj"_s, u"btnPle"_s,
-                      u"btnPtd"_s, u"btnPtl"_s, u"btnLti"_s, u"btnIfl"_s, u"btnMul"_s,
-                      u"btnDiv"_s, u"btnDrp"_s, u"btnLts"_s, u"btnPts"_s, u"btnOd"_s,
-                      u"btnDsw"_s, u"btnRto"_s};
-    for (const QString &family : {u"btnPtp%1"_s, u"btnO1Ptp%1"_s, u"btnPtd%1"_s, u"btnPls%1"_s,
-                                  u"btnPtl%1"_s, u"btnPto%1"_s, u"btnLtm%1"_s, u"btnLtd%1"_s,
-                                  u"btnLtxy%1"_s, u"btnLto%1"_s})
+    QStringList names{u"btnSi0"_s, u"btnIfp"_s, u"btnSi1"_s, u"btnDir"_s, u"btnIsp"_s, u"btnAbs"_s,
+                      u"btnSoe"_s, u"btnSoi"_s, u"btnPtj"_s, u"btnPle"_s, u"btnPtd"_s, u"btnPtl"_s,
+                      u"btnLti"_s, u"btnIfl"_s, u"btnMul"_s, u"btnDiv"_s, u"btnDrp"_s, u"btnLts"_s,
+                      u"btnPts"_s, u"btnOd"_s,  u"btnDsw"_s, u"btnRto"_s};
+    for (const QString &family :
+         {u"btnPtp%1"_s, u"btnO1Ptp%1"_s, u"btnPtd%1"_s, u"btnPls%1"_s, u"btnPtl%1"_s,
+          u"btnPto%1"_s, u"btnLtm%1"_s, u"btnLtd%1"_s, u"btnLtxy%1"_s, u"btnLto%1"_s})
         names << run(family, 1, 4);
     return names;
 }
 
-}
+} // namespace
 
 class TstI18n : public QObject
 {
@@ -112,16 +112,16 @@ private slots:
             << u"PS：All settings above will not be synchronously displayed on UI"_s;
         QTest::newRow("second variant box") << u"cbO1EngineerTest"_s << u"開啟"_s << u"Endable"_s;
         QTest::newRow("first variant box") << u"cbEngineerTest"_s << u"開啟"_s << u"Enable"_s;
-        QTest::newRow("table group") << u"gbPtTable"_s << u"Page Trigger Table"_s
-                                     << u"Page-Trigger Table"_s;
+        QTest::newRow("table group")
+            << u"gbPtTable"_s << u"Page Trigger Table"_s << u"Page-Trigger Table"_s;
         QTest::newRow("empty group caption") << u"gbPageTrigger1"_s << QString() << QString();
-        QTest::newRow("run numbering") << u"labO1Ptp3"_s << u"PT3 的觸發位置"_s
-                                       << u"PT3 trigger position"_s;
-        QTest::newRow("hidden group row") << u"labPtl4"_s << u"PT4 重載的位置"_s
-                                          << u"PT4 reload position"_s;
+        QTest::newRow("run numbering")
+            << u"labO1Ptp3"_s << u"PT3 的觸發位置"_s << u"PT3 trigger position"_s;
+        QTest::newRow("hidden group row")
+            << u"labPtl4"_s << u"PT4 重載的位置"_s << u"PT4 reload position"_s;
         QTest::newRow("combination b") << u"labLtxy2b"_s << u"取1的第"_s << u"Combo; "_s;
-        QTest::newRow("combination a") << u"labLtxy4a"_s << u"LT4 的輸出模式"_s
-                                       << u"LT4 output mode"_s;
+        QTest::newRow("combination a")
+            << u"labLtxy4a"_s << u"LT4 的輸出模式"_s << u"LT4 output mode"_s;
         QTest::newRow("or wiring") << u"labLto2"_s << u"LT2 輸出並接"_s << u"Output pin LT2 OR"_s;
         QTest::newRow("unit") << u"labPtd2E"_s << u"us"_s << u"us"_s;
         QTest::newRow("all outputs") << u"btnPlc0"_s << u"全部"_s << u"ALL"_s;
@@ -159,9 +159,9 @@ private slots:
     void sameInBothLanguagesIsLeftAlone()
     {
         const TextTable table = textTable(Language::English);
-        for (const QString &name : {u"mmChinese"_s, u"mmEnglish"_s, u"cbCmdSum"_s, u"labPtdE"_s,
-                                    u"btnPtmR"_s, u"btnLtx1"_s, u"btnLty4R"_s, u"btnLT1Pulse"_s,
-                                    u"cbComport"_s}) {
+        for (const QString &name :
+             {u"mmChinese"_s, u"mmEnglish"_s, u"cbCmdSum"_s, u"labPtdE"_s, u"btnPtmR"_s,
+              u"btnLtx1"_s, u"btnLty4R"_s, u"btnLT1Pulse"_s, u"cbComport"_s}) {
             for (const TextEntry &entry : table)
                 QVERIFY2(entry.control != name, qPrintable(name));
         }
@@ -209,12 +209,12 @@ private slots:
         QTest::newRow("select output") << u"cbPtj1"_s << 5 << u"0:所有PT"_s << u"4:PT4"_s;
         QTest::newRow("combination x") << u"cbLtx3"_s << 31 << u"1"_s << u"31"_s;
         QTest::newRow("combination y") << u"cbLty2"_s << 31 << u"1"_s << u"31st."_s;
-        QTest::newRow("input mode") << u"cbSi0"_s << 4 << u"0 : EA/EB(預設)"_s
-                                    << u"3 : Internal virtual signal"_s;
+        QTest::newRow("input mode")
+            << u"cbSi0"_s << 4 << u"0 : EA/EB(預設)"_s << u"3 : Internal virtual signal"_s;
         QTest::newRow("din mode") << u"cbSi1"_s << 5 << u"0 : None(預設)"_s
                                   << u"4 : Reset position(Raising-edge)"_s;
-        QTest::newRow("direction") << u"cbDir"_s << 2 << u"0 : 正向輸出(預設)"_s
-                                   << u"1 : Reverse output"_s;
+        QTest::newRow("direction")
+            << u"cbDir"_s << 2 << u"0 : 正向輸出(預設)"_s << u"1 : Reverse output"_s;
         QTest::newRow("swap") << u"cbAbs"_s << 2 << u"0 : 不交換腳位(預設)"_s
                               << u"1 : Swap EA/EB pin"_s;
         QTest::newRow("mask") << u"cbPle"_s << 2 << u"0 : 不遮罩(預設)"_s << u"1 : Mask"_s;
@@ -298,9 +298,8 @@ private slots:
         for (Language language : {Language::Chinese, Language::English}) {
             const TextTable table = textTable(language);
             QCOMPARE(controlsOfKind(table, TextKind::RedText),
-                     (QSet<QString>{u"labSave"_s, u"labBackUp"_s, u"labEtFreqE"_s,
-                                    u"labEtCountE"_s, u"memPtm"_s, u"labPtTable4"_s,
-                                    u"memLts"_s, u"memOd"_s}));
+                     (QSet<QString>{u"labSave"_s, u"labBackUp"_s, u"labEtFreqE"_s, u"labEtCountE"_s,
+                                    u"memPtm"_s, u"labPtTable4"_s, u"memLts"_s, u"memOd"_s}));
             QCOMPARE(controlsOfKind(table, TextKind::ButtonFaceBackground),
                      (QSet<QString>{u"memLts"_s, u"memOd"_s}));
             QCOMPARE(controlsOfKind(table, TextKind::Hidden),
@@ -361,13 +360,12 @@ private slots:
             }
             return qsizetype(-1);
         };
-        const QStringList landmarks{u"mmClose"_s,     u"mmAbout"_s,      QString(),
-                                    u"btnUartListClear"_s, u"tsPage1"_s, u"tsPage6"_s,
-                                    u"gbComport"_s,   u"gbSelfTest"_s,   u"gbBase"_s,
-                                    u"rgPtm"_s,       u"memPtm"_s,       u"gbPageTrigger1"_s,
-                                    u"gbPageTrigger2"_s, u"gbPageTable3"_s, u"gbPto"_s,
-                                    u"gbLineTrigger"_s, u"gbLineTrigger2"_s, u"gbOption"_s,
-                                    u"gbDebugIoTest"_s, u"btnGsw"_s};
+        const QStringList landmarks{
+            u"mmClose"_s,        u"mmAbout"_s,      QString(),          u"btnUartListClear"_s,
+            u"tsPage1"_s,        u"tsPage6"_s,      u"gbComport"_s,     u"gbSelfTest"_s,
+            u"gbBase"_s,         u"rgPtm"_s,        u"memPtm"_s,        u"gbPageTrigger1"_s,
+            u"gbPageTrigger2"_s, u"gbPageTable3"_s, u"gbPto"_s,         u"gbLineTrigger"_s,
+            u"gbLineTrigger2"_s, u"gbOption"_s,     u"gbDebugIoTest"_s, u"btnGsw"_s};
         for (qsizetype i = 1; i < landmarks.size(); ++i) {
             const QByteArray pair = (landmarks[i - 1] + u" < "_s + landmarks[i]).toUtf8();
             QVERIFY2(position(landmarks[i - 1]) >= 0, pair.constData());

@@ -13,12 +13,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // Answers every box with its first button and every dialog with nothing.
 class QuietUserInterface : public UserInterface
@@ -40,12 +41,11 @@ public:
 };
 
 const QStringList kListsWithFirstChoice{
-    u"cbSi0"_s,  u"cbSi1"_s,  u"cbDir"_s,  u"cbAbs"_s,  u"cbPtj1"_s, u"cbPtj2"_s,
-    u"cbPle"_s,  u"cbLti"_s,  u"cbLtm1"_s, u"cbLtm2"_s, u"cbLtm3"_s, u"cbLtm4"_s,
-    u"cbLtx1"_s, u"cbLtx2"_s, u"cbLtx3"_s, u"cbLtx4"_s, u"cbLty1"_s, u"cbLty2"_s,
-    u"cbLty3"_s, u"cbLty4"_s, u"cbRs485Set"_s};
+    u"cbSi0"_s,  u"cbSi1"_s,  u"cbDir"_s,  u"cbAbs"_s,  u"cbPtj1"_s, u"cbPtj2"_s, u"cbPle"_s,
+    u"cbLti"_s,  u"cbLtm1"_s, u"cbLtm2"_s, u"cbLtm3"_s, u"cbLtm4"_s, u"cbLtx1"_s, u"cbLtx2"_s,
+    u"cbLtx3"_s, u"cbLtx4"_s, u"cbLty1"_s, u"cbLty2"_s, u"cbLty3"_s, u"cbLty4"_s, u"cbRs485Set"_s};
 
-}
+} // namespace
 
 class TstLanguage : public QObject
 {
@@ -217,7 +217,8 @@ private slots:
 
         auto *note = control<QPlainTextEdit>(u"memOd"_s);
         QVERIFY(note->toPlainText().startsWith(u"When two parameters are both zero"_s));
-        QVERIFY(note->toPlainText().endsWith(u"capture delay. \nPlease set up the parameter carefully."_s));
+        QVERIFY(note->toPlainText().endsWith(
+            u"capture delay. \nPlease set up the parameter carefully."_s));
         QCOMPARE(note->property("charset").toInt(), 1);
         QCOMPARE(note->palette().color(QPalette::Text), QColor(Qt::red));
         QCOMPARE(control<QLabel>(u"labSave"_s)->palette().color(QPalette::WindowText),

@@ -50,11 +50,21 @@ private slots:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("payload");
-        QTest::newRow("addressed") << "3 OK" << "3" << "OK";
-        QTest::newRow("no space") << "OK" << "OK" << "";
-        QTest::newRow("pair keeps later blanks") << "1 0 15" << "1" << "0 15";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("leading space") << " 7" << "" << "7";
+        QTest::newRow("addressed") << "3 OK"
+                                   << "3"
+                                   << "OK";
+        QTest::newRow("no space") << "OK"
+                                  << "OK"
+                                  << "";
+        QTest::newRow("pair keeps later blanks") << "1 0 15"
+                                                 << "1"
+                                                 << "0 15";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("leading space") << " 7"
+                                       << ""
+                                       << "7";
     }
     void unwrapAddressedReply()
     {

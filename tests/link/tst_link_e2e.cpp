@@ -6,7 +6,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-namespace {
+namespace
+{
 const QString kIdent = QStringLiteral("VARO_K410 0 2 5");
 }
 
@@ -79,19 +80,21 @@ private slots:
 
     void rs485WithId3()
     {
-        Session s({QStringLiteral("--rs485"), QStringLiteral("--unit"),
-                   QStringLiteral("3=") + kIdent});
+        Session s(
+            {QStringLiteral("--rs485"), QStringLiteral("--unit"), QStringLiteral("3=") + kIdent});
         QVERIFY(s.open());
         s.link.setRs485(true);
         s.link.setRs485Id(3);
         QCOMPARE(s.link.queryLogged(QStringLiteral("ver")), kIdent);
-        QCOMPARE(s.log.lines(), (QStringList{QStringLiteral("ver 3"), QStringLiteral("3 ") + kIdent}));
+        QCOMPARE(s.log.lines(),
+                 (QStringList{QStringLiteral("ver 3"), QStringLiteral("3 ") + kIdent}));
         QCOMPARE(s.sim.received(), QStringList{QStringLiteral("ver 3")});
     }
 
     void endlessStreamIsCutAtTheBound()
     {
-        Session s({QStringLiteral("--speed"), QStringLiteral("4"), QStringLiteral("--fault"), QStringLiteral("endless")});
+        Session s({QStringLiteral("--speed"), QStringLiteral("4"), QStringLiteral("--fault"),
+                   QStringLiteral("endless")});
         QVERIFY(s.open(4));
         QElapsedTimer timer;
         timer.start();

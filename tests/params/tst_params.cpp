@@ -12,11 +12,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // One port, log, link and set of memory controls, connected on RS232.
-struct Rig
-{
+struct Rig {
     Rig()
     {
         port.setPortName(QStringLiteral("scripted"));
@@ -36,8 +36,7 @@ struct Rig
             access.setSelectedPin(PinField::ReloadPosition);
         else if (button == u"btnPtlR")
             access.readSelectedPin(PinField::ReloadPosition);
-        else if (!access.ltxyClick(button) && !access.setClick(button)
-                 && !access.getClick(button))
+        else if (!access.ltxyClick(button) && !access.setClick(button) && !access.getClick(button))
             QFAIL(qPrintable(QStringLiteral("no row for %1").arg(button)));
     }
 
@@ -183,45 +182,42 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("mask of 8") << u"btnSoe"_s << boxes(u"cbSoe"_s, u"10101001"_s)
-                                   << QStringList{u"soe 0 149"_s};
-        QTest::newRow("mask of 8, PT1 and LT2") << u"btnSoi"_s << boxes(u"cbSoi"_s, u"10000100"_s)
-                                                << QStringList{u"soi 0 33"_s};
-        QTest::newRow("mask of 4") << u"btnPto2"_s << boxes(u"cbPto2"_s, u"0101"_s)
-                                   << QStringList{u"pto 2 10"_s};
+        QTest::newRow("mask of 8")
+            << u"btnSoe"_s << boxes(u"cbSoe"_s, u"10101001"_s) << QStringList{u"soe 0 149"_s};
+        QTest::newRow("mask of 8, PT1 and LT2")
+            << u"btnSoi"_s << boxes(u"cbSoi"_s, u"10000100"_s) << QStringList{u"soi 0 33"_s};
+        QTest::newRow("mask of 4")
+            << u"btnPto2"_s << boxes(u"cbPto2"_s, u"0101"_s) << QStringList{u"pto 2 10"_s};
         QTest::newRow("mask of 4, other pin untouched")
             << u"btnLto1"_s << boxes(u"cbLto2"_s, u"1111"_s) << QStringList{u"lto 1 0"_s};
         QTest::newRow("text") << u"btnRsp"_s << QStringList{u"edtRsp=1000"_s}
                               << QStringList{u"rsp 1000"_s};
-        QTest::newRow("text as typed") << u"btnIfp"_s << QStringList{u"edtIfp= 1 x"_s}
-                                       << QStringList{u"ifp  1 x"_s};
-        QTest::newRow("empty text") << u"btnIfp"_s << QStringList{u"edtIfp="_s}
-                                    << QStringList{u"ifp "_s};
+        QTest::newRow("text as typed")
+            << u"btnIfp"_s << QStringList{u"edtIfp= 1 x"_s} << QStringList{u"ifp  1 x"_s};
+        QTest::newRow("empty text")
+            << u"btnIfp"_s << QStringList{u"edtIfp="_s} << QStringList{u"ifp "_s};
         QTest::newRow("index") << u"btnLtm4"_s << QStringList{u"cbLtm4=9"_s}
                                << QStringList{u"ltm 4 9"_s};
-        QTest::newRow("no selection") << u"btnSi0"_s << QStringList{u"cbSi0=-1"_s}
-                                      << QStringList{u"si0 -1"_s};
-        QTest::newRow("index, then index + 1") << u"btnPtj"_s
-                                               << QStringList{u"cbPtj1=2"_s, u"cbPtj2=4"_s}
-                                               << QStringList{u"ptj 2 5"_s};
+        QTest::newRow("no selection")
+            << u"btnSi0"_s << QStringList{u"cbSi0=-1"_s} << QStringList{u"si0 -1"_s};
+        QTest::newRow("index, then index + 1")
+            << u"btnPtj"_s << QStringList{u"cbPtj1=2"_s, u"cbPtj2=4"_s}
+            << QStringList{u"ptj 2 5"_s};
         QTest::newRow("text pair") << u"btnOd"_s << QStringList{u"edtOd1=10"_s, u"edtOd2=20"_s}
                                    << QStringList{u"od 10 20"_s};
         QTest::newRow("action") << u"btnFac"_s << QStringList{} << QStringList{u"fac"_s};
-        QTest::newRow("action, all LT") << u"btnPlc0"_s << QStringList{}
-                                        << QStringList{u"plc 0"_s};
-        QTest::newRow("hidden row") << u"btnPtl4"_s << QStringList{u"edtPtl4=-5"_s}
-                                    << QStringList{u"ptl 4 -5"_s};
-        QTest::newRow("LT combination") << u"btnLtxy3"_s
-                                        << QStringList{u"cbLtx3=3"_s, u"cbLty3=1"_s}
-                                        << QStringList{u"ltx 3 3"_s, u"lty 3 1"_s};
-        QTest::newRow("selected pin") << u"btnPtd"_s
-                                      << QStringList{u"rgPageTriggerTableSelect=2"_s,
-                                                     u"edtPtd=50"_s}
-                                      << QStringList{u"ptd 3 50"_s};
-        QTest::newRow("selected pin, reload") << u"btnPtl"_s
-                                              << QStringList{u"rgPageTriggerTableSelect=0"_s,
-                                                             u"edtPtl=7"_s}
-                                              << QStringList{u"ptl 1 7"_s};
+        QTest::newRow("action, all LT") << u"btnPlc0"_s << QStringList{} << QStringList{u"plc 0"_s};
+        QTest::newRow("hidden row")
+            << u"btnPtl4"_s << QStringList{u"edtPtl4=-5"_s} << QStringList{u"ptl 4 -5"_s};
+        QTest::newRow("LT combination")
+            << u"btnLtxy3"_s << QStringList{u"cbLtx3=3"_s, u"cbLty3=1"_s}
+            << QStringList{u"ltx 3 3"_s, u"lty 3 1"_s};
+        QTest::newRow("selected pin")
+            << u"btnPtd"_s << QStringList{u"rgPageTriggerTableSelect=2"_s, u"edtPtd=50"_s}
+            << QStringList{u"ptd 3 50"_s};
+        QTest::newRow("selected pin, reload")
+            << u"btnPtl"_s << QStringList{u"rgPageTriggerTableSelect=0"_s, u"edtPtl=7"_s}
+            << QStringList{u"ptl 1 7"_s};
     }
     void set()
     {
@@ -262,62 +258,55 @@ private slots:
         QTest::newRow("mask of 8") << u"btnSoeR"_s << QStringList{} << QByteArray("149")
                                    << u"soe 0"_s << boxes(u"cbSoe"_s, u"10101001"_s);
         QTest::newRow("weights above 128 ignored")
-            << u"btnSoiR"_s << boxes(u"cbSoi"_s, u"11111111"_s) << QByteArray("256")
-            << u"soi 0"_s << boxes(u"cbSoi"_s, u"00000000"_s);
+            << u"btnSoiR"_s << boxes(u"cbSoi"_s, u"11111111"_s) << QByteArray("256") << u"soi 0"_s
+            << boxes(u"cbSoi"_s, u"00000000"_s);
         QTest::newRow("mask of 4") << u"btnPto2R"_s << QStringList{} << QByteArray("26")
                                    << u"pto 2"_s << boxes(u"cbPto2"_s, u"0101"_s);
         QTest::newRow("negative mask rounds down")
             << u"btnLto3R"_s << QStringList{} << QByteArray("-2") << u"lto 3"_s
             << boxes(u"cbLto3"_s, u"0111"_s);
-        QTest::newRow("index") << u"btnSi1R"_s << QStringList{} << QByteArray(" +4")
-                               << u"si1"_s << QStringList{u"cbSi1=4"_s};
-        QTest::newRow("index without item") << u"btnSi0R"_s << QStringList{}
-                                            << QByteArray("12") << u"si0"_s
-                                            << QStringList{u"cbSi0=-1"_s};
-        QTest::newRow("negative index") << u"btnLtm1R"_s << QStringList{u"cbLtm1=3"_s}
-                                        << QByteArray("-1") << u"ltm 1"_s
-                                        << QStringList{u"cbLtm1=-1"_s};
-        QTest::newRow("radio group clamps high") << u"btnPtmR"_s << QStringList{}
-                                                 << QByteArray("5") << u"ptm"_s
-                                                 << QStringList{u"rgPtm=1"_s};
+        QTest::newRow("index") << u"btnSi1R"_s << QStringList{} << QByteArray(" +4") << u"si1"_s
+                               << QStringList{u"cbSi1=4"_s};
+        QTest::newRow("index without item") << u"btnSi0R"_s << QStringList{} << QByteArray("12")
+                                            << u"si0"_s << QStringList{u"cbSi0=-1"_s};
+        QTest::newRow("negative index")
+            << u"btnLtm1R"_s << QStringList{u"cbLtm1=3"_s} << QByteArray("-1") << u"ltm 1"_s
+            << QStringList{u"cbLtm1=-1"_s};
+        QTest::newRow("radio group clamps high") << u"btnPtmR"_s << QStringList{} << QByteArray("5")
+                                                 << u"ptm"_s << QStringList{u"rgPtm=1"_s};
         QTest::newRow("radio group -1") << u"btnPtmR"_s << QStringList{} << QByteArray("-1")
                                         << u"ptm"_s << QStringList{u"rgPtm=-1"_s};
-        QTest::newRow("radio group clamps low") << u"btnPtmR"_s << QStringList{u"rgPtm=1"_s}
-                                                << QByteArray("-7") << u"ptm"_s
-                                                << QStringList{u"rgPtm=-1"_s};
-        QTest::newRow("text") << u"btnPtp1R"_s << QStringList{} << QByteArray("1500")
-                              << u"ptp 1"_s << QStringList{u"edtPtp1=1500"_s};
-        QTest::newRow("text takes errors") << u"btnDswR"_s << QStringList{}
-                                           << QByteArray("ERR 3") << u"dsw"_s
-                                           << QStringList{u"edtDsw=ERR 3"_s};
+        QTest::newRow("radio group clamps low")
+            << u"btnPtmR"_s << QStringList{u"rgPtm=1"_s} << QByteArray("-7") << u"ptm"_s
+            << QStringList{u"rgPtm=-1"_s};
+        QTest::newRow("text") << u"btnPtp1R"_s << QStringList{} << QByteArray("1500") << u"ptp 1"_s
+                              << QStringList{u"edtPtp1=1500"_s};
+        QTest::newRow("text takes errors") << u"btnDswR"_s << QStringList{} << QByteArray("ERR 3")
+                                           << u"dsw"_s << QStringList{u"edtDsw=ERR 3"_s};
         QTest::newRow("silence empties") << u"btnIspR"_s << QStringList{} << QByteArray()
                                          << u"isp"_s << QStringList{u"edtIsp="_s};
         QTest::newRow("pair") << u"btnOdR"_s << QStringList{} << QByteArray("0 15") << u"od"_s
                               << QStringList{u"edtOd1=0"_s, u"edtOd2=15"_s};
         QTest::newRow("pair without blank") << u"btnOdR"_s << QStringList{} << QByteArray("7")
-                                            << u"od"_s
-                                            << QStringList{u"edtOd1=7"_s, u"edtOd2="_s};
+                                            << u"od"_s << QStringList{u"edtOd1=7"_s, u"edtOd2="_s};
         QTest::newRow("pair splits at first blank")
             << u"btnRtoR"_s << QStringList{} << QByteArray("1 2 3") << u"rto"_s
             << QStringList{u"edtRto1=1"_s, u"edtRto2=2 3"_s};
-        QTest::newRow("version") << u"btnVer"_s << QStringList{} << QByteArray("V0.2.5")
-                                 << u"ver"_s << QStringList{u"edtVer=版本:V0.2.5"_s};
-        QTest::newRow("position") << u"btnGp"_s << QStringList{} << QByteArray("-42")
-                                  << u"gp"_s
+        QTest::newRow("version") << u"btnVer"_s << QStringList{} << QByteArray("V0.2.5") << u"ver"_s
+                                 << QStringList{u"edtVer=版本:V0.2.5"_s};
+        QTest::newRow("position") << u"btnGp"_s << QStringList{} << QByteArray("-42") << u"gp"_s
                                   << QStringList{u"edtRsp=-42"_s, u"edtGpTimer=0"_s};
-        QTest::newRow("continuous position") << u"btnGpTimer"_s << QStringList{}
-                                             << QByteArray("77") << u"gp"_s
-                                             << QStringList{u"edtGpTimer=77"_s, u"edtRsp=0"_s};
-        QTest::newRow("DIP switch") << u"btnGsw"_s << QStringList{} << QByteArray("5")
-                                    << u"gsw"_s << QStringList{u"edtGsw=5"_s};
-        QTest::newRow("selected pin") << u"btnPtdR"_s
-                                      << QStringList{u"rgPageTriggerTableSelect=2"_s}
-                                      << QByteArray("80") << u"ptd 3"_s
-                                      << QStringList{u"edtPtd3=80"_s, u"edtPtd=80"_s};
-        QTest::newRow("selected pin, reload") << u"btnPtlR"_s
-                                              << QStringList{u"rgPageTriggerTableSelect=3"_s}
-                                              << QByteArray("9") << u"ptl 4"_s
-                                              << QStringList{u"edtPtl4=9"_s, u"edtPtl=9"_s};
+        QTest::newRow("continuous position")
+            << u"btnGpTimer"_s << QStringList{} << QByteArray("77") << u"gp"_s
+            << QStringList{u"edtGpTimer=77"_s, u"edtRsp=0"_s};
+        QTest::newRow("DIP switch") << u"btnGsw"_s << QStringList{} << QByteArray("5") << u"gsw"_s
+                                    << QStringList{u"edtGsw=5"_s};
+        QTest::newRow("selected pin")
+            << u"btnPtdR"_s << QStringList{u"rgPageTriggerTableSelect=2"_s} << QByteArray("80")
+            << u"ptd 3"_s << QStringList{u"edtPtd3=80"_s, u"edtPtd=80"_s};
+        QTest::newRow("selected pin, reload")
+            << u"btnPtlR"_s << QStringList{u"rgPageTriggerTableSelect=3"_s} << QByteArray("9")
+            << u"ptl 4"_s << QStringList{u"edtPtl4=9"_s, u"edtPtl=9"_s};
     }
     void read()
     {
@@ -332,8 +321,8 @@ private slots:
         rig.click(button);
         QCOMPARE(rig.written(), QStringList{sent});
         for (const QString &expected : shown)
-            QCOMPARE(expected.section(QLatin1Char('='), 0, 0) + u'='
-                         + rig.show(expected.section(QLatin1Char('='), 0, 0)),
+            QCOMPARE(expected.section(QLatin1Char('='), 0, 0) + u'=' +
+                         rig.show(expected.section(QLatin1Char('='), 0, 0)),
                      expected);
         QCOMPARE(rig.log.lines(), (QStringList{sent, QString::fromLatin1(reply)}));
     }
@@ -359,8 +348,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("index without item") << u"btnSi0R"_s << QByteArray("12") << u"si0 -1"_s;
         QTest::newRow("mask") << u"btnSoeR"_s << QByteArray("149") << u"soe 0 149"_s;
-        QTest::newRow("mask above range") << u"btnSoeR"_s << QByteArray("300")
-                                          << u"soe 0 44"_s;
+        QTest::newRow("mask above range") << u"btnSoeR"_s << QByteArray("300") << u"soe 0 44"_s;
         QTest::newRow("position") << u"btnGp"_s << QByteArray("1500") << u"rsp 1500"_s;
         QTest::newRow("pair") << u"btnOdR"_s << QByteArray("7") << u"od 7 "_s;
         QTest::newRow("PT mode") << u"btnPtmR"_s << QByteArray("9") << u"ptm 1"_s;
@@ -382,7 +370,8 @@ private slots:
     void setCommandHeads()
     {
         const QStringList heads{u"si0 "_s, u"ptp 1 "_s, u"soe 0 "_s, u"od "_s, u"rsp "_s};
-        const QStringList buttons{u"btnSi0R"_s, u"btnPtp1R"_s, u"btnSoeR"_s, u"btnOdR"_s, u"btnGp"_s};
+        const QStringList buttons{u"btnSi0R"_s, u"btnPtp1R"_s, u"btnSoeR"_s, u"btnOdR"_s,
+                                  u"btnGp"_s};
         for (qsizetype i = 0; i < heads.size(); ++i)
             QCOMPARE(setCommandHead(*rowForReadButton(buttons.at(i))), heads.at(i));
     }
@@ -402,8 +391,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QByteArray, reply);
         Rig rig;
-        rig.put(boxes(u"cbSoe"_s, u"11001100"_s) + boxes(u"cbPto1"_s, u"0110"_s)
-                + QStringList{u"cbSi0=2"_s, u"cbLtm1=5"_s, u"rgPtm=1"_s});
+        rig.put(boxes(u"cbSoe"_s, u"11001100"_s) + boxes(u"cbPto1"_s, u"0110"_s) +
+                QStringList{u"cbSi0=2"_s, u"cbLtm1=5"_s, u"rgPtm=1"_s});
         const QStringList before = rig.snapshot();
         rig.port.replies.append(reply.isEmpty() ? QByteArray() : reply + "\r\n");
         try {
@@ -459,24 +448,23 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QString>("result");
         QTest::newRow("mask") << u"soe"_s << 0 << QStringList{u"149"_s} << u"soe 0 149"_s;
-        QTest::newRow("mask too large") << u"soe"_s << 0 << QStringList{u"256"_s}
-                                        << u"256 is out of range 0 to 255"_s;
-        QTest::newRow("mask of 4 too large") << u"pto"_s << 3 << QStringList{u"16"_s}
-                                             << u"16 is out of range 0 to 15"_s;
+        QTest::newRow("mask too large")
+            << u"soe"_s << 0 << QStringList{u"256"_s} << u"256 is out of range 0 to 255"_s;
+        QTest::newRow("mask of 4 too large")
+            << u"pto"_s << 3 << QStringList{u"16"_s} << u"16 is out of range 0 to 15"_s;
         QTest::newRow("index") << u"si1"_s << -1 << QStringList{u"4"_s} << u"si1 4"_s;
         QTest::newRow("no selection") << u"si0"_s << -1 << QStringList{u"-1"_s} << u"si0 -1"_s;
-        QTest::newRow("index without item") << u"si0"_s << -1 << QStringList{u"4"_s}
-                                            << u"4 is out of range -1 to 3"_s;
-        QTest::newRow("not a number") << u"dir"_s << -1 << QStringList{u"x"_s}
-                                      << u"'x' is not a valid integer value"_s;
-        QTest::newRow("pin and address") << u"ptj"_s << -1 << QStringList{u"2"_s, u"5"_s}
-                                         << u"ptj 2 5"_s;
-        QTest::newRow("address beyond 89") << u"ptj"_s << -1 << QStringList{u"2"_s, u"90"_s}
-                                           << u"90 is out of range 0 to 89"_s;
-        QTest::newRow("pair") << u"od"_s << -1 << QStringList{u"10"_s, u"20"_s}
-                              << u"od 10 20"_s;
-        QTest::newRow("text with blanks") << u"ifp"_s << -1 << QStringList{u"a b"_s}
-                                          << u"ifp a b"_s;
+        QTest::newRow("index without item")
+            << u"si0"_s << -1 << QStringList{u"4"_s} << u"4 is out of range -1 to 3"_s;
+        QTest::newRow("not a number")
+            << u"dir"_s << -1 << QStringList{u"x"_s} << u"'x' is not a valid integer value"_s;
+        QTest::newRow("pin and address")
+            << u"ptj"_s << -1 << QStringList{u"2"_s, u"5"_s} << u"ptj 2 5"_s;
+        QTest::newRow("address beyond 89")
+            << u"ptj"_s << -1 << QStringList{u"2"_s, u"90"_s} << u"90 is out of range 0 to 89"_s;
+        QTest::newRow("pair") << u"od"_s << -1 << QStringList{u"10"_s, u"20"_s} << u"od 10 20"_s;
+        QTest::newRow("text with blanks")
+            << u"ifp"_s << -1 << QStringList{u"a b"_s} << u"ifp a b"_s;
         QTest::newRow("hidden row") << u"ltx"_s << 3 << QStringList{u"30"_s} << u"ltx 3 30"_s;
         QTest::newRow("PT mode") << u"ptm"_s << -1 << QStringList{u"1"_s} << u"ptm 1"_s;
         QTest::newRow("action") << u"plc"_s << 4 << QStringList{} << u"plc 4"_s;
@@ -516,8 +504,7 @@ private slots:
             u"btnSi0 btnIfp btnSi1 btnDir btnIsp btnAbs btnSoe btnSoi btnPtp* btnPtd* btnPle "
             "btnPls* btnPtl* btnPto* btnLti btnIfl btnMul btnDiv btnDrp btnLtm* btnLtd* btnLto* "
             "btnLts btnPts btnOd btnDsw btnRto btnLtx* btnLty*"_s);
-        QStringList setButtons = withRead
-                                 + expand(u"btnRsp btnPlc* btnPtj btnFac btnFsp btnFlp"_s);
+        QStringList setButtons = withRead + expand(u"btnRsp btnPlc* btnPtj btnFac btnFsp btnFlp"_s);
         QStringList readButtons = expand(u"btnGp btnGpTimer btnVer btnGsw btnPtmR"_s);
         for (const QString &button : withRead)
             readButtons.append(button + u'R');

@@ -13,7 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 const QString kIdent = u"VARO_K410 0 2 5"_s;
 constexpr int kBusId = 3;
@@ -64,8 +65,7 @@ class TstParamsE2e : public QObject
     Q_OBJECT
 
 private:
-    struct Session
-    {
+    struct Session {
         explicit Session(bool rs485, const QStringList &extra = {})
             : sim(simArguments(rs485) + extra)
         {
@@ -101,8 +101,7 @@ private:
         Link link{port, log};
     };
 
-    struct Cli
-    {
+    struct Cli {
         int exitCode = -1;
         QString out;
         QString err;
@@ -112,8 +111,8 @@ private:
     {
         QProcess process;
         process.start(cliBinary(), QStringList{u"--port"_s, session.sim.path(), u"--speed"_s,
-                                               QString::number(kFastSpeed)}
-                                       + args);
+                                               QString::number(kFastSpeed)} +
+                                       args);
         Cli result;
         if (!process.waitForFinished(10000))
             return result;
@@ -216,15 +215,15 @@ private slots:
         QTest::newRow("get index without item")
             << QStringList{u"--fault"_s, u"reply=si0:12"_s} << QStringList{}
             << QStringList{u"get"_s, u"si0"_s} << 0 << u"si0 -1\n"_s << QString();
-        QTest::newRow("get position") << QStringList{} << QStringList{u"set rsp 25"_s}
-                                      << QStringList{u"get"_s, u"gp"_s} << 0 << u"rsp 25\n"_s
-                                      << QString();
-        QTest::newRow("get version") << QStringList{} << QStringList{}
-                                     << QStringList{u"get"_s, u"ver"_s} << 0
-                                     << u"版本:"_s + kIdent + u'\n' << QString();
-        QTest::newRow("get hidden") << QStringList{} << QStringList{u"set lty 4 30"_s}
-                                    << QStringList{u"get"_s, u"lty"_s, u"4"_s} << 0
-                                    << u"lty 4 30\n"_s << QString();
+        QTest::newRow("get position")
+            << QStringList{} << QStringList{u"set rsp 25"_s} << QStringList{u"get"_s, u"gp"_s} << 0
+            << u"rsp 25\n"_s << QString();
+        QTest::newRow("get version")
+            << QStringList{} << QStringList{} << QStringList{u"get"_s, u"ver"_s} << 0
+            << u"版本:"_s + kIdent + u'\n' << QString();
+        QTest::newRow("get hidden")
+            << QStringList{} << QStringList{u"set lty 4 30"_s}
+            << QStringList{u"get"_s, u"lty"_s, u"4"_s} << 0 << u"lty 4 30\n"_s << QString();
         QTest::newRow("get not an integer")
             << QStringList{u"--fault"_s, u"reply=soi:x1"_s} << QStringList{}
             << QStringList{u"get"_s, u"soi"_s, u"0"_s} << 1 << QString()
@@ -232,13 +231,12 @@ private slots:
         QTest::newRow("set") << QStringList{} << QStringList{}
                              << QStringList{u"set"_s, u"ptj"_s, u"2"_s, u"5"_s} << 0
                              << u"ptj 2 5\nOK\n"_s << QString();
-        QTest::newRow("set refused") << QStringList{u"--fault"_s, u"refuse=ptl"_s}
-                                     << QStringList{}
+        QTest::newRow("set refused") << QStringList{u"--fault"_s, u"refuse=ptl"_s} << QStringList{}
                                      << QStringList{u"set"_s, u"ptl"_s, u"3"_s, u"9"_s} << 1
                                      << u"ptl 3 9\nERR\n"_s << QString();
-        QTest::newRow("set action") << QStringList{} << QStringList{}
-                                    << QStringList{u"set"_s, u"fsp"_s} << 0 << u"fsp\nOK\n"_s
-                                    << QString();
+        QTest::newRow("set action")
+            << QStringList{} << QStringList{} << QStringList{u"set"_s, u"fsp"_s} << 0
+            << u"fsp\nOK\n"_s << QString();
         QTest::newRow("set value no control holds")
             << QStringList{} << QStringList{} << QStringList{u"set"_s, u"pto"_s, u"1"_s, u"16"_s}
             << 2 << QString() << u"16 is out of range 0 to 15\n"_s;

@@ -19,7 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 const QString kIdent = u"VARO_K410 0 2 5"_s;
 constexpr int kBusId = 3;
@@ -27,8 +28,7 @@ constexpr int kFastSpeed = 4;
 
 // The main window with scripted dialogs; its 10 ms timer is stopped so that tests tick
 // it by hand.
-struct Window
-{
+struct Window {
     explicit Window(SerialPort *serial) : port(serial), form(ui, serial)
     {
         form.control<QTimer>(u"Timer1"_s)->stop();
@@ -60,8 +60,7 @@ struct Window
     TForm1 form;
 };
 
-struct ScriptedWindow : Window
-{
+struct ScriptedWindow : Window {
     ScriptedWindow() : Window(new ScriptedPort), scripted(static_cast<ScriptedPort *>(port))
     {
         scripted->setPortName(u"scripted"_s);
@@ -77,8 +76,7 @@ struct ScriptedWindow : Window
     ScriptedPort *scripted;
 };
 
-struct SimWindow : Window
-{
+struct SimWindow : Window {
     explicit SimWindow(bool rs485)
         : Window(new HardwareSerialPort),
           sim(rs485 ? QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--rs485"_s,

@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QThread>
 
-namespace {
+namespace
+{
 
 QString simBinary()
 {

@@ -5,7 +5,7 @@
 // What the command line asked for.
 struct CliOptions {
     QString port;
-    int speed = -1;      // -1: not given
+    int speed = -1; // -1: not given
     bool rs485 = false;
     bool idGiven = false;
     int id = 1;

@@ -5,7 +5,8 @@
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 
-namespace {
+namespace
+{
 
 void printIdentity(const QString &identification, int profile)
 {

@@ -7,7 +7,8 @@
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 
-namespace {
+namespace
+{
 
 enum class Use { Read, Set };
 
@@ -57,8 +58,8 @@ const ParamRow *findRow(const QStringList &args, Use use, QStringList &rest)
         }
         rest.removeFirst();
     }
-    const ParamRow *row = use == Use::Read ? findReadRow(mnemonic, channel)
-                                           : findSetRow(mnemonic, channel);
+    const ParamRow *row =
+        use == Use::Read ? findReadRow(mnemonic, channel) : findSetRow(mnemonic, channel);
     if (!row) {
         const QString head = channel < 0 ? mnemonic : mnemonic + u' ' + QString::number(channel);
         err() << "no parameter is " << what << " with \"" << head << '"' << Qt::endl;

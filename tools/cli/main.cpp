@@ -4,7 +4,8 @@
 #include <QCoreApplication>
 #include <array>
 
-namespace {
+namespace
+{
 
 // New commands are added here; each runs through the same core as the window.
 const std::array kCommands{
@@ -21,10 +22,11 @@ const std::array kCommands{
                "set one parameter and print the traffic-log lines it added; exit 1 unless "
                "the reply is OK",
                true, runSet},
-    CliCommand{"identify", "identify",
-               "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
-               "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
-               true, runIdentify},
+    CliCommand{
+        "identify", "identify",
+        "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
+        "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
+        true, runIdentify},
 };
 
 void printHelp()

@@ -12,7 +12,8 @@
 #include <QTextStream>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 void settle()
 {

@@ -6,14 +6,16 @@
 #include "speeds.h"
 #include "tables.h"
 
-namespace {
+namespace
+{
 
 const Reply kOk{{"OK"}, -1};
 const Reply kErr{{"ERR"}, -1};
 
 } // namespace
 
-Commands::Commands(CommandSettings settings, Transcript &transcript, std::function<void()> flashStored)
+Commands::Commands(CommandSettings settings, Transcript &transcript,
+                   std::function<void()> flashStored)
     : settings_(settings), transcript_(transcript), flashStored_(std::move(flashStored))
 {
 }
@@ -46,7 +48,8 @@ Reply Commands::execute(Unit &u, const std::string &mne, const Args &a)
     return kErr;
 }
 
-std::optional<Reply> Commands::identification(const Unit &u, const std::string &mne, const Args &a) const
+std::optional<Reply> Commands::identification(const Unit &u, const std::string &mne,
+                                              const Args &a) const
 {
     if (mne == "idn" || mne == "ver")
         return a.empty() ? Reply{{u.ident}, -1} : kErr;
@@ -149,7 +152,8 @@ std::optional<Reply> Commands::engineering(Unit &u, const std::string &mne, cons
         const auto c = parseInt(a[1], 0, 65535);
         if (!c)
             return kErr;
-        note(u, "burst of " + a[1] + " virtual triggers on LT" + a[0] + " at " + std::to_string(u.triggerFreq) + " Hz");
+        note(u, "burst of " + a[1] + " virtual triggers on LT" + a[0] + " at " +
+                    std::to_string(u.triggerFreq) + " Hz");
         return kOk;
     }
     return std::nullopt;
@@ -280,8 +284,11 @@ int Commands::cableInputs(const Unit &u) const
     // bit 0 PT1, bit 1 LT1, bit 2 LT2.  An output reads 1 only
     // while it is forced ON; Normal outputs are idle (low) in the simulation.
     int v = 0;
-    if (u.outputs[0] == 2) v |= 1;
-    if (u.outputs[4] == 2) v |= 2;
-    if (u.outputs[5] == 2) v |= 4;
+    if (u.outputs[0] == 2)
+        v |= 1;
+    if (u.outputs[4] == 2)
+        v |= 2;
+    if (u.outputs[5] == 2)
+        v |= 4;
     return v;
 }

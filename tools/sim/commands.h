@@ -22,7 +22,8 @@ struct CommandSettings {
 };
 
 // Carries out one command (mnemonic and arguments, bus ID removed) on a unit.
-class Commands {
+class Commands
+{
 public:
     // flashStored is called by fsp once the unit's flash image is updated.
     Commands(CommandSettings settings, Transcript &transcript, std::function<void()> flashStored);

@@ -8,7 +8,8 @@
 
 #include "text.h"
 
-StdinControl::StdinControl(Faults &faults, Transcript &transcript, std::function<void()> faultsCleared)
+StdinControl::StdinControl(Faults &faults, Transcript &transcript,
+                           std::function<void()> faultsCleared)
     : faults_(faults), transcript_(transcript), faultsCleared_(std::move(faultsCleared))
 {
 }
@@ -43,7 +44,8 @@ void StdinControl::command(const std::string &raw)
         return;
     }
     transcript_.line("# stdin: unknown command '" + escape(line) + "'");
-    std::fprintf(stderr, "varo-sim: unknown stdin command '%s' (fault SPEC, fault clear, quit)\n", line.c_str());
+    std::fprintf(stderr, "varo-sim: unknown stdin command '%s' (fault SPEC, fault clear, quit)\n",
+                 line.c_str());
 }
 
 void StdinControl::onReadable()

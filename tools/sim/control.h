@@ -7,7 +7,8 @@
 #include "transcript.h"
 
 // Control lines on stdin: "fault ...", "fault clear" and "quit" (or "exit").
-class StdinControl {
+class StdinControl
+{
 public:
     // faultsCleared is called after "fault clear" has reset the faults.
     StdinControl(Faults &faults, Transcript &transcript, std::function<void()> faultsCleared);

@@ -14,41 +14,61 @@ bool parseFault(const std::string &setting, Faults &f, std::string &err)
         return !hasVal;
     };
     if (name == "silence") {
-        if (!needNone()) return false;
+        if (!needNone())
+            return false;
         f.silence = true;
     } else if (name == "no-eol") {
-        if (!needNone()) return false;
+        if (!needNone())
+            return false;
         f.noEol = true;
         f.crOnly = false;
     } else if (name == "cr-only") {
-        if (!needNone()) return false;
+        if (!needNone())
+            return false;
         f.crOnly = true;
         f.noEol = false;
     } else if (name == "garbage") {
-        if (!needNone()) return false;
+        if (!needNone())
+            return false;
         f.garbage = true;
     } else if (name == "endless") {
-        if (!needNone()) return false;
+        if (!needNone())
+            return false;
         f.endless = true;
     } else if (name == "slow") {
         const auto v = parseInt(val, 0, 60000000);
-        if (!v) { err = "slow=US needs microseconds 0..60000000"; return false; }
+        if (!v) {
+            err = "slow=US needs microseconds 0..60000000";
+            return false;
+        }
         f.slowUs = *v;
     } else if (name == "refuse") {
-        if (val.empty() || val.find(' ') != std::string::npos) { err = "refuse=MNE needs a mnemonic"; return false; }
+        if (val.empty() || val.find(' ') != std::string::npos) {
+            err = "refuse=MNE needs a mnemonic";
+            return false;
+        }
         f.refuse.insert(val);
     } else if (name == "other-id") {
         const auto v = parseInt(val, 0, 99999999);
-        if (!v) { err = "other-id=N needs a non-negative integer"; return false; }
+        if (!v) {
+            err = "other-id=N needs a non-negative integer";
+            return false;
+        }
         f.otherId = *v;
     } else if (name == "vanish-after") {
         const auto v = parseInt(val, 1, kI32Max);
-        if (!v) { err = "vanish-after=N needs N >= 1"; return false; }
+        if (!v) {
+            err = "vanish-after=N needs N >= 1";
+            return false;
+        }
         f.vanishAfter = *v;
         f.vanishCount = 0;
     } else if (name == "reply") {
         const auto colon = val.find(':');
-        if (colon == std::string::npos || colon == 0) { err = "reply=MNE:TEXT needs a mnemonic and a colon"; return false; }
+        if (colon == std::string::npos || colon == 0) {
+            err = "reply=MNE:TEXT needs a mnemonic and a colon";
+            return false;
+        }
         f.replyOverride[val.substr(0, colon)] = val.substr(colon + 1);
     } else {
         err = "unknown fault '" + setting + "'";

@@ -80,7 +80,8 @@ void FlashFile::load(std::vector<Unit> &units, Commands &commands)
         const bool storable = tok[0] == "ptc" || tok[0] == "ptw" || (d && isStored(*d));
         const Reply r = storable ? commands.execute(scratch, tok[0], args) : Reply{{"ERR"}, -1};
         if (r.lines.empty() || r.lines[0] != "OK")
-            std::fprintf(stderr, "varo-sim: %s:%d: ignored line '%s'\n", path_.c_str(), lineNo, line.c_str());
+            std::fprintf(stderr, "varo-sim: %s:%d: ignored line '%s'\n", path_.c_str(), lineNo,
+                         line.c_str());
     }
     finish();
     for (auto &u : units)

@@ -12,7 +12,8 @@
 // The --flash file: the flash images of all units and the stored speed,
 // kept between runs.  Sections of units not simulated in this run are kept
 // as they are.
-class FlashFile {
+class FlashFile
+{
 public:
     FlashFile(std::string path, Transcript &transcript);
 

@@ -5,11 +5,13 @@
 #include "speeds.h"
 #include "text.h"
 
-namespace {
+namespace
+{
 
 void usage(FILE *to)
 {
-    std::fprintf(to,
+    std::fprintf(
+        to,
         "Usage: varo-sim [OPTIONS]\n"
         "Simulated VARO controller on a pseudo-terminal. Prints the slave device path\n"
         "as the first line on stdout, then serves commands until SIGTERM/SIGINT or\n"
@@ -97,8 +99,9 @@ bool parseArgs(int argc, char **argv, Options &o, int &exitCode)
             o.cable = true;
         } else if (arg == "--stamp") {
             o.stamp = true;
-        } else if (arg == "--link" || arg == "--ident" || arg == "--unit" || arg == "--speed" || arg == "--flash"
-                   || arg == "--fault" || arg == "--transcript" || arg == "--table-max" || arg == "--move") {
+        } else if (arg == "--link" || arg == "--ident" || arg == "--unit" || arg == "--speed" ||
+                   arg == "--flash" || arg == "--fault" || arg == "--transcript" ||
+                   arg == "--table-max" || arg == "--move") {
             if (!need()) {
                 exitCode = 2;
                 return false;
@@ -115,7 +118,8 @@ bool parseArgs(int argc, char **argv, Options &o, int &exitCode)
                 for (const auto &u : o.units)
                     if (u.first == *id)
                         return bad("--unit " + std::to_string(*id) + " given twice");
-                o.units.emplace_back(static_cast<int>(*id), eq == std::string::npos ? std::string() : val.substr(eq + 1));
+                o.units.emplace_back(static_cast<int>(*id),
+                                     eq == std::string::npos ? std::string() : val.substr(eq + 1));
             } else if (arg == "--speed") {
                 const auto k = parseInt(val, 0, kSpeedCount - 1);
                 if (!k)

@@ -121,7 +121,8 @@ void Output::pump()
             wantWrite_ = true;
             break;
         } else {
-            transcript_.line(std::string("# write error on the pty master: ") + std::strerror(errno));
+            transcript_.line(std::string("# write error on the pty master: ") +
+                             std::strerror(errno));
             outQ_.clear();
             outPos_ = 0;
             break;

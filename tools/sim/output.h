@@ -11,7 +11,8 @@
 // Replies on their way to the pty master: line ends, the faults that alter
 // replies, and pacing.  The master is non-blocking, so what it does not take
 // at once waits in a queue until pump() is called again.
-class Output {
+class Output
+{
 public:
     Output(const Faults &faults, Transcript &transcript, bool stamp);
 

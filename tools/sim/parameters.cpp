@@ -1,6 +1,7 @@
 #include "parameters.h"
 
-namespace {
+namespace
+{
 
 // Index and mask rows are range-checked; text rows take any 32-bit integer.
 const ParamDef kParams[] = {

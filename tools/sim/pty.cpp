@@ -14,25 +14,38 @@
 
 #include "speeds.h"
 
-namespace {
+namespace
+{
 
 constexpr std::array<speed_t, kSpeedCount> kSpeedFlags = {B9600, B19200, B38400, B57600, B115200};
 
 long baudOfFlag(speed_t s)
 {
     switch (s) {
-    case B0: return 0;
-    case B300: return 300;
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    case B230400: return 230400;
-    default: return -1;
+    case B0:
+        return 0;
+    case B300:
+        return 300;
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    default:
+        return -1;
     }
 }
 
@@ -42,7 +55,8 @@ bool Pty::open()
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-        std::fprintf(stderr, "varo-sim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "varo-sim: cannot create a pseudo-terminal: %s\n",
+                     std::strerror(errno));
         return false;
     }
     const char *name = ptsname(master_);
@@ -87,7 +101,8 @@ bool Pty::makeLink(const std::string &path)
 {
     if (path.empty())
         return true;
-    struct stat st{};
+    struct stat st {
+    };
     if (lstat(path.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
             std::fprintf(stderr, "varo-sim: %s exists and is not a symbolic link\n", path.c_str());
@@ -96,7 +111,8 @@ bool Pty::makeLink(const std::string &path)
         unlink(path.c_str());
     }
     if (symlink(slavePath_.c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "varo-sim: cannot create link %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "varo-sim: cannot create link %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     link_ = path;

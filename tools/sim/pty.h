@@ -4,7 +4,8 @@
 
 // The pseudo-terminal the client talks to, and the optional --link symlink to
 // its slave.  Set-up errors are reported on stderr.
-class Pty {
+class Pty
+{
 public:
     bool open();
     // Places a symlink path -> slave (an empty path: none).

@@ -8,7 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 volatile sig_atomic_t g_signalFd = -1;
 
@@ -32,7 +33,8 @@ int installSignalPipe()
         return -1;
     }
     g_signalFd = fds[1];
-    struct sigaction sa{};
+    struct sigaction sa {
+    };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);

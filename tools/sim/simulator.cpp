@@ -15,15 +15,15 @@
 #include "speeds.h"
 #include "text.h"
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kMaxLine = 4096;
 
 } // namespace
 
 Simulator::Simulator(Options o)
-    : opt_(std::move(o)),
-      flash_(opt_.flash, transcript_),
+    : opt_(std::move(o)), flash_(opt_.flash, transcript_),
       commands_({opt_.tableMax, opt_.moveHz, opt_.cable}, transcript_,
                 [this] {
                     flash_.setSpeed(speed_);
@@ -46,8 +46,8 @@ void Simulator::changeSpeed(int speed)
 {
     const auto from = static_cast<std::size_t>(speed_);
     const auto to = static_cast<std::size_t>(speed);
-    transcript_.line("# speed " + std::to_string(speed_) + " (" + std::to_string(kBauds[from]) + ") -> "
-                     + std::to_string(speed) + " (" + std::to_string(kBauds[to]) + ")");
+    transcript_.line("# speed " + std::to_string(speed_) + " (" + std::to_string(kBauds[from]) +
+                     ") -> " + std::to_string(speed) + " (" + std::to_string(kBauds[to]) + ")");
     speed_ = speed;
     out_.setSpeed(speed_);
     speedChanged_ = true;
@@ -80,9 +80,9 @@ void Simulator::handleLine(const std::string &line)
         }
         // The utility sends these without the bus ID: recognised by their
         // argument count and answered without an ID by the first unit.
-        probe = (mne == "idn" && args.empty()) || (mne == "typ" && args.size() == 2)
-                || (mne == "sum" && args.size() == 1) || (mne == "cw" && args.size() == 2)
-                || (mne == "cr" && args.size() == 1) || (mne == "ptr" && args.size() == 1);
+        probe = (mne == "idn" && args.empty()) || (mne == "typ" && args.size() == 2) ||
+                (mne == "sum" && args.size() == 1) || (mne == "cw" && args.size() == 2) ||
+                (mne == "cr" && args.size() == 1) || (mne == "ptr" && args.size() == 1);
         if (!probe) {
             const auto id = args.empty() ? std::nullopt : parseInt(args[0], 0, 99999999);
             if (!id) {
@@ -94,7 +94,8 @@ void Simulator::handleLine(const std::string &line)
                 if (u.id == *id)
                     unit = &u;
             if (!unit) {
-                transcript_.line("# rs485: no unit " + std::to_string(*id) + " on the bus, silence");
+                transcript_.line("# rs485: no unit " + std::to_string(*id) +
+                                 " on the bus, silence");
                 return;
             }
             args.erase(args.begin());
@@ -138,7 +139,8 @@ void Simulator::onMasterReadable()
     if (n <= 0) {
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             // Not expected while we hold the slave open; avoid spinning.
-            transcript_.line(std::string("# read error on the pty master: ") + std::strerror(errno));
+            transcript_.line(std::string("# read error on the pty master: ") +
+                             std::strerror(errno));
             usleep(10000);
         }
         return;
@@ -150,10 +152,12 @@ void Simulator::onMasterReadable()
         bool parodd = false;
         if (!pty_.settingsMatch(speed_, baud, parodd)) {
             const std::string_view rest(buf + i, total - i);
-            transcript_.line("# ignored " + std::to_string(rest.size()) + " bytes at wrong line settings ("
-                             + std::to_string(baud) + " baud, PARODD " + (parodd ? "on" : "off") + "; expecting "
-                             + std::to_string(kBauds[static_cast<std::size_t>(speed_)]) + " baud, PARODD on): "
-                             + escape(rest.substr(0, 80)) + (rest.size() > 80 ? "..." : ""));
+            transcript_.line("# ignored " + std::to_string(rest.size()) +
+                             " bytes at wrong line settings (" + std::to_string(baud) +
+                             " baud, PARODD " + (parodd ? "on" : "off") + "; expecting " +
+                             std::to_string(kBauds[static_cast<std::size_t>(speed_)]) +
+                             " baud, PARODD on): " + escape(rest.substr(0, 80)) +
+                             (rest.size() > 80 ? "..." : ""));
             lineBuf_.clear();
             lineOverflow_ = false;
             return;
@@ -183,9 +187,11 @@ void Simulator::onMasterReadable()
 
 void Simulator::startUpNote()
 {
-    std::string desc = "# varo-sim on " + pty_.slavePath() + (opt_.link.empty() ? "" : " (link " + opt_.link + ")")
-            + ", " + (opt_.rs485 ? "RS485" : "RS232") + ", speed " + std::to_string(speed_) + " ("
-            + std::to_string(kBauds[static_cast<std::size_t>(speed_)]) + " baud), units";
+    std::string desc = "# varo-sim on " + pty_.slavePath() +
+                       (opt_.link.empty() ? "" : " (link " + opt_.link + ")") + ", " +
+                       (opt_.rs485 ? "RS485" : "RS232") + ", speed " + std::to_string(speed_) +
+                       " (" + std::to_string(kBauds[static_cast<std::size_t>(speed_)]) +
+                       " baud), units";
     for (const auto &u : units_)
         desc += " " + std::to_string(u.id) + "='" + u.ident + "'";
     if (opt_.cable)
@@ -200,7 +206,8 @@ void Simulator::loop()
     while (!control_.quitRequested()) {
         pollfd fds[3];
         nfds_t nfds = 0;
-        fds[nfds++] = {pty_.master(), static_cast<short>(POLLIN | (out_.wantsWrite() ? POLLOUT : 0)), 0};
+        fds[nfds++] = {pty_.master(),
+                       static_cast<short>(POLLIN | (out_.wantsWrite() ? POLLOUT : 0)), 0};
         fds[nfds++] = {signalFd_, POLLIN, 0};
         const bool watchStdin = control_.watching();
         if (watchStdin)
@@ -243,7 +250,8 @@ void Simulator::loop()
 int Simulator::run()
 {
     if (!opt_.transcript.empty() && !transcript_.open(opt_.transcript)) {
-        std::fprintf(stderr, "varo-sim: cannot open transcript %s: %s\n", opt_.transcript.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "varo-sim: cannot open transcript %s: %s\n", opt_.transcript.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     if (opt_.units.empty())

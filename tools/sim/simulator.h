@@ -15,7 +15,8 @@
 
 // The simulated controller: receives command lines on the pty, finds the unit
 // they address and sends the replies, until a signal or "quit".
-class Simulator {
+class Simulator
+{
 public:
     explicit Simulator(Options o);
 

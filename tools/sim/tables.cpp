@@ -1,6 +1,7 @@
 #include "tables.h"
 
-namespace {
+namespace
+{
 
 // Index 0..3 of table "1".."4", or -1.
 int tableIndex(const std::string &s)
@@ -11,7 +12,8 @@ int tableIndex(const std::string &s)
 
 } // namespace
 
-std::optional<Lines> tableCommand(Tables &tables, const std::string &mne, const Args &a, long capacity,
+std::optional<Lines> tableCommand(Tables &tables, const std::string &mne, const Args &a,
+                                  long capacity,
                                   const std::function<void(const std::string &)> &note)
 {
     const Lines ok{"OK"};

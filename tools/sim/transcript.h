@@ -9,7 +9,8 @@ std::string escape(std::string_view s);
 
 // The --transcript file: one line per event, written at once with write(2)
 // so that nothing is lost when the process ends abruptly.
-class Transcript {
+class Transcript
+{
 public:
     // False with errno set when the file cannot be opened.
     bool open(const std::string &path);

@@ -11,8 +11,8 @@
 struct Unit {
     int id = 1;
     std::string ident; // answer to idn and ver
-    Snapshot cur;   // parameters and tables in use
-    Snapshot flash; // the flash image
+    Snapshot cur;      // parameters and tables in use
+    Snapshot flash;    // the flash image
     // The position is posBase at posT0 (monotonic microseconds), moving with --move.
     int64_t posBase = 0;
     int64_t posT0 = 0;
