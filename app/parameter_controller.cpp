@@ -90,19 +90,5 @@ void ParameterController::mmUartListKeyPress(QChar key)
 
 void ParameterController::ComPort1RxChar(qint64 count)
 {
-    if (!m_ctx.link.rxEventsEnabled())
-        return;
-    SerialPort &port = m_ctx.link.port();
-    QString &line = m_ctx.state.rxLine;
-    for (qint64 i = 0; i < count && port.inputCount() > 0; ++i) {
-        const char byte = port.readByte();
-        if (byte == '\n')
-            continue;
-        if (byte == '\r') {
-            m_ctx.link.logLine(line);
-            line.clear();
-            continue;
-        }
-        line.append(QLatin1Char(byte));
-    }
+    m_ctx.link.logReceived(count, m_ctx.state.rxLine);
 }

@@ -43,9 +43,10 @@ void Link::sendCommand(const QString &text)
     }
 }
 
-QString Link::collectLine(EndRule rule, int idleLimitMs)
+QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
 {
     QString collected;
+    LineAssembler line(rule, collected);
     int taken = 0;
     QElapsedTimer total;
     total.start();
@@ -54,20 +55,10 @@ QString Link::collectLine(EndRule rule, int idleLimitMs)
     try {
         for (;;) {
             if (m_port.inputCount() > 0) {
-                const char byte = m_port.readByte();
                 idle.restart();
-                ++taken;
-                if (byte == '\r')
+                if (line.take(m_port.readByte()))
                     break;
-                if (byte == '\n') {
-                    // A line feed before any reply byte is the tail of the previous CR LF
-                    // that arrived after the buffers were cleared.
-                    if (rule == EndRule::CrOrLf && taken > 1)
-                        break;
-                    continue;
-                }
-                collected.append(QLatin1Char(byte));
-                if (taken >= kMaxReplyBytes || total.elapsed() >= kMaxReplyMs)
+                if (++taken >= kMaxReplyBytes || total.elapsed() >= kMaxReplyMs)
                     break;
                 continue;
             }
@@ -84,6 +75,23 @@ QString Link::collectLine(EndRule rule, int idleLimitMs)
     return collected;
 }
 
+void Link::logReceived(qint64 count, QString &partialLine)
+{
+    if (!m_rxEventsEnabled)
+        return;
+    LineAssembler line(LineAssembler::EndRule::CrOnly, partialLine);
+    try {
+        for (qint64 i = 0; i < count && m_port.inputCount() > 0; ++i) {
+            if (line.take(m_port.readByte())) {
+                logLine(partialLine);
+                partialLine.clear();
+            }
+        }
+    } catch (const SerialError &error) {
+        failAndClose(error);
+    }
+}
+
 QString Link::transact(const QString &text)
 {
     if (!m_port.isOpen())
@@ -95,7 +103,7 @@ QString Link::transact(const QString &text)
         failAndClose(error);
     }
     sendCommand(text);
-    const QString reply = collectLine(EndRule::CrOrLf, kIdleLimitMs);
+    const QString reply = collectLine(LineAssembler::EndRule::CrOrLf, kIdleLimitMs);
     m_rxEventsEnabled = true;
     return reply;
 }
@@ -104,7 +112,7 @@ QString Link::readReplyLine()
 {
     if (!m_port.isOpen())
         return {};
-    return collectLine(EndRule::CrOnly, kLineIdleLimitMs);
+    return collectLine(LineAssembler::EndRule::CrOnly, kLineIdleLimitMs);
 }
 
 QString Link::addressCommand(const QString &text, int id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/line_assembler.h"
 #include "link/serial_error.h"
 #include "link/serial_port.h"
 #include "link/traffic_log.h"
@@ -50,6 +51,10 @@ public:
     QString query(const QString &text);
     QString queryLogged(const QString &text);
     void logLine(const QString &text);
+    // The receive event: takes up to count pending bytes and logs each line that a carriage
+    // return completes; line feeds are dropped. partialLine carries the text after the last
+    // carriage return from one event to the next. Reads nothing while rxEventsEnabled is false.
+    void logReceived(qint64 count, QString &partialLine);
     // 0 when the reply equals expected exactly, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
@@ -59,8 +64,7 @@ public:
     static std::pair<QString, QString> unwrapAddressedReply(const QString &reply);
 
 private:
-    enum class EndRule { CrOrLf, CrOnly };
-    QString collectLine(EndRule rule, int idleLimitMs);
+    QString collectLine(LineAssembler::EndRule rule, int idleLimitMs);
     [[noreturn]] void failAndClose(const SerialError &error);
 
     SerialPort &m_port;

@@ -164,6 +164,71 @@ private slots:
         QVERIFY(link.rxEventsEnabled());
     }
 
+    void receivedLines_data()
+    {
+        QTest::addColumn<QByteArrayList>("events");
+        QTest::addColumn<QStringList>("logged");
+        QTest::addColumn<QString>("partial");
+        QTest::newRow("CR LF") << QByteArrayList{"abc\r\n"} << QStringList{QStringLiteral("abc")}
+                               << "";
+        QTest::newRow("line over two events")
+            << QByteArrayList{"ab", "c\r"} << QStringList{QStringLiteral("abc")} << "";
+        QTest::newRow("leftover LF, then a partial line")
+            << QByteArrayList{"\nx"} << QStringList{} << "x";
+        QTest::newRow("empty line")
+            << QByteArrayList{"\r"} << QStringList{QStringLiteral("")} << "";
+        QTest::newRow("two lines and a start")
+            << QByteArrayList{"a\rb\r\nc"} << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+            << "c";
+    }
+    void receivedLines()
+    {
+        QFETCH(QByteArrayList, events);
+        m_port.replies = {"OK\r"};
+        m_link.transact(QStringLiteral("fsp"));
+        m_log.clear();
+        QString partial;
+        for (const QByteArray &event : events) {
+            m_port.input.append(event);
+            m_link.logReceived(m_port.input.size(), partial);
+        }
+        QTEST(m_log.lines(), "logged");
+        QTEST(partial, "partial");
+        QVERIFY(m_port.input.isEmpty());
+    }
+
+    void receiveEventTakesCountedBytesOnceEnabled()
+    {
+        ScriptedPort port;
+        TrafficLog log;
+        Link link(port, log);
+        port.open(9600);
+        port.input = "ab\r";
+        QString partial;
+        link.logReceived(3, partial);
+        QCOMPARE(port.input, QByteArray("ab\r"));
+        port.replies = {"OK\r"};
+        link.transact(QStringLiteral("fsp"));
+        port.input = "ab\rcd";
+        link.logReceived(2, partial);
+        QCOMPARE(partial, QStringLiteral("ab"));
+        QVERIFY(log.lines().isEmpty());
+        link.logReceived(port.input.size(), partial);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("ab")});
+        QCOMPARE(partial, QStringLiteral("cd"));
+    }
+
+    void receiveEventSerialFailureClosesThePort()
+    {
+        m_port.replies = {"OK\r"};
+        m_link.transact(QStringLiteral("fsp"));
+        m_port.input = "ab";
+        m_port.readError = QStringLiteral("device removed");
+        QString partial;
+        QVERIFY_THROWS_EXCEPTION(SerialError, m_link.logReceived(2, partial));
+        QVERIFY(!m_link.connected());
+    }
+
     void closedPortSendsNothingButLogs()
     {
         m_port.close();
