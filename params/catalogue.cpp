@@ -185,22 +185,6 @@ QList<int> channelsOf(Channels channels)
     return {};
 }
 
-int slotCount(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::None:
-        return 0;
-    case Encoding::Mask8:
-        return 8;
-    case Encoding::Mask4:
-        return 4;
-    case Encoding::TextPair:
-        return 2;
-    default:
-        return 1;
-    }
-}
-
 QString expand(const char16_t *pattern, int channel, int box = 0)
 {
     QString name = QString::fromUtf16(pattern);
@@ -212,7 +196,7 @@ QString expand(const char16_t *pattern, int channel, int box = 0)
 ParamValue valueOf(const ValueSpec &spec, int channel)
 {
     ParamValue value{spec.encoding, {}, spec.itemCount};
-    for (int box = 1; box <= slotCount(spec.encoding); ++box)
+    for (int box = 1; box <= encodingRule(spec.encoding).slotCount; ++box)
         value.slotNames.append(expand(spec.slot, channel, box));
     return value;
 }
@@ -261,21 +245,6 @@ const ButtonIndex &buttonIndex()
 }
 
 } // namespace
-
-SlotKind slotKindOf(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Index:
-    case Encoding::IndexPlusOne:
-    case Encoding::RadioIndex:
-        return SlotKind::Index;
-    case Encoding::Mask8:
-    case Encoding::Mask4:
-        return SlotKind::Check;
-    default:
-        return SlotKind::Text;
-    }
-}
 
 const QList<ParamRow> &catalogue()
 {

@@ -1,24 +1,10 @@
 #pragma once
 
+#include "params/encodings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// How a value travels between a row's controls and the text of its commands.
-enum class Encoding {
-    None,         // action row: no value
-    Text,         // the edit's text as typed; a reply replaces it
-    Index,        // selected item index; -1 when nothing is selected
-    IndexPlusOne, // selected item index plus one
-    RadioIndex,   // index of a radio group, which clamps what it is given
-    Mask8,        // eight boxes, box i weighing 2^i
-    Mask4,        // four boxes, box i weighing 2^i
-    TextPair,     // two edits, joined by and split at one blank
-};
-
-enum class SlotKind { Text, Index, Check };
-
-SlotKind slotKindOf(Encoding encoding);
 
 // One value of a row and the controls that hold it.
 struct ParamValue {

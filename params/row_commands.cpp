@@ -1,7 +1,5 @@
 #include "params/row_commands.h"
 
-#include "params/value_encoding.h"
-
 namespace
 {
 
@@ -18,7 +16,8 @@ QString setCommand(const ParamRow &row, const ValueSlots &controls)
 {
     QString command = withChannel(row.mnemonic, row.channel);
     for (const ParamValue &value : row.values)
-        command += QLatin1Char(' ') + encodeValue(value, controls);
+        command +=
+            QLatin1Char(' ') + encodingRule(value.encoding).encode(value.slotNames, controls);
     return command;
 }
 
@@ -37,5 +36,6 @@ void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls
     // Rows with more than one value (the table-address select) are never read.
     if (row.values.size() != 1)
         return;
-    decodeValue(row.values.first(), row.readPrefix + reply, controls);
+    const ParamValue &value = row.values.first();
+    encodingRule(value.encoding).decode(value.slotNames, row.readPrefix + reply, controls);
 }

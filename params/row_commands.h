@@ -14,6 +14,6 @@ QString setCommandHead(const ParamRow &row);
 // The mnemonic and the channel if any, without a value.
 QString readCommand(const ParamRow &row);
 
-// Puts a read reply into the row's controls (see decodeValue); a row with a prefix shows
+// Puts a read reply into the row's controls (see EncodingRule::decode); a row with a prefix shows
 // the prefix in front of the reply.
 void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls);

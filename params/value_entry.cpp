@@ -2,44 +2,14 @@
 
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
-#include "params/value_encoding.h"
 
 namespace
 {
 
-int textCount(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::None:
-        return 0;
-    case Encoding::TextPair:
-        return 2;
-    default:
-        return 1;
-    }
-}
-
-// The lowest and highest number the value's controls can stand for.
-std::pair<int, int> range(const ParamValue &value, const ValueSlots &controls)
-{
-    const int items = controls.itemCount(value.slotNames.first());
-    switch (value.encoding) {
-    case Encoding::Index:
-    case Encoding::RadioIndex:
-        return {-1, items - 1};
-    case Encoding::IndexPlusOne:
-        return {0, items};
-    case Encoding::Mask8:
-    case Encoding::Mask4:
-        return {0, (1 << value.slotNames.size()) - 1};
-    default:
-        return {0, 0};
-    }
-}
-
 QString enterValue(const ParamValue &value, const QStringList &texts, ValueSlots &controls)
 {
-    if (slotKindOf(value.encoding) == SlotKind::Text) {
+    const EncodingRule &rule = encodingRule(value.encoding);
+    if (!rule.range) {
         for (qsizetype i = 0; i < texts.size(); ++i)
             controls.setText(value.slotNames.at(i), texts.at(i));
         return {};
@@ -51,10 +21,13 @@ QString enterValue(const ParamValue &value, const QStringList &texts, ValueSlots
     } catch (const ConversionError &error) {
         return error.text();
     }
-    const auto [low, high] = range(value, controls);
-    if (number < low || number > high)
-        return QStringLiteral("%1 is out of range %2 to %3").arg(text).arg(low).arg(high);
-    decodeValue(value, QString::number(number), controls);
+    const ValueRange range = rule.range(value.slotNames, controls);
+    if (number < range.low || number > range.high)
+        return QStringLiteral("%1 is out of range %2 to %3")
+            .arg(text)
+            .arg(range.low)
+            .arg(range.high);
+    rule.decode(value.slotNames, QString::number(number), controls);
     return {};
 }
 
@@ -64,7 +37,7 @@ int valueTextCount(const ParamRow &row)
 {
     int count = 0;
     for (const ParamValue &value : row.values)
-        count += textCount(value.encoding);
+        count += encodingRule(value.encoding).textCount;
     return count;
 }
 
@@ -77,7 +50,7 @@ QString enterValues(const ParamRow &row, const QStringList &texts, ValueSlots &c
             .arg(texts.size());
     qsizetype at = 0;
     for (const ParamValue &value : row.values) {
-        const int count = textCount(value.encoding);
+        const int count = encodingRule(value.encoding).textCount;
         if (const QString error = enterValue(value, texts.mid(at, count), controls);
             !error.isEmpty())
             return error;
