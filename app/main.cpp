@@ -1,11 +1,11 @@
 #include "app/debug_password.h"
-#include "app/demo_simulator.h"
 #include "app/main_window.h"
 #include "app/mapped_probe.h"
 #include "app/qt_user_interface.h"
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
+#include "tools/sim_launcher/sim_launcher.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -89,10 +89,10 @@ bool hasDisplay()
 int runWindow(QApplication &app, const Options &options)
 {
     QStringList ports = options.ports;
-    DemoSimulator simulator;
+    SimLauncher simulator;
     if (options.demo) {
         QString error;
-        if (!simulator.start(QCoreApplication::applicationDirPath(), &error))
+        if (!simulator.start(QCoreApplication::applicationDirPath(), {}, &error))
             throw std::runtime_error(error.toStdString());
         ports.prepend(simulator.devicePath());
     }

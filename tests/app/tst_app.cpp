@@ -7,7 +7,7 @@
 #include "app/widgets/status_bar.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
-#include "link/scripted_port.h"
+#include "tests/support/scripted_port.h"
 
 #include <QAction>
 #include <QCheckBox>

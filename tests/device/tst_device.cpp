@@ -5,8 +5,8 @@
 #include "device/layout_placer.h"
 #include "device/speed_change.h"
 #include "link/link.h"
-#include "link/scripted_port.h"
 #include "link/serial_error.h"
+#include "tests/support/scripted_port.h"
 
 #include <QHash>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "app/widgets/status_bar.h"
 #include "device/connection_state.h"
 #include "device/layout_placer.h"
-#include "link/scripted_port.h"
+#include "tests/support/scripted_port.h"
 #include "tests/support/sim_process.h"
 
 #include <QAction>

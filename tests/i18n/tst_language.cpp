@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "app/widgets/radio_group.h"
 #include "i18n/text_tables.h"
-#include "link/scripted_port.h"
+#include "tests/support/scripted_port.h"
 
 #include <QAction>
 #include <QComboBox>

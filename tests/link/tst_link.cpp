@@ -1,6 +1,6 @@
 #include "link/link.h"
-#include "link/scripted_port.h"
 #include "link/serial_error.h"
+#include "tests/support/scripted_port.h"
 
 #include <QElapsedTimer>
 #include <QTest>

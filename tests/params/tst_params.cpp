@@ -1,5 +1,4 @@
 #include "link/link.h"
-#include "link/scripted_port.h"
 #include "link/traffic_log.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
@@ -7,6 +6,7 @@
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
+#include "tests/support/scripted_port.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "link/hardware_serial_port.h"
-#include "link/scripted_port.h"
 #include "params/slot_specs.h"
+#include "tests/support/scripted_port.h"
 #include "tests/support/sim_process.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "tools/sim_launcher/sim_launcher.h"
+
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -9,11 +10,10 @@ class SimProcess
 {
 public:
     explicit SimProcess(const QStringList &arguments = {});
-    ~SimProcess();
 
     // False when the simulator did not start or printed no device path.
-    bool started() const { return !m_path.isEmpty(); }
-    QString path() const { return m_path; }
+    bool started() const { return m_started; }
+    QString path() const { return m_launcher.devicePath(); }
 
     // The transcript's lines: "> command received", "< reply sent", "# event".
     QStringList transcript() const;
@@ -24,7 +24,7 @@ public:
     void kill();
 
 private:
-    QProcess m_process;
     QTemporaryDir m_dir;
-    QString m_path;
+    SimLauncher m_launcher;
+    bool m_started = false;
 };

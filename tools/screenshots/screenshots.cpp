@@ -2,11 +2,11 @@
 // connected in English to simulated controllers of three device profiles.
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
+#include "tools/sim_launcher/sim_launcher.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
@@ -19,15 +19,6 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-}
-
-QString startSimulator(QProcess &sim, const QString &ident)
-{
-    sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/varo-sim"),
-              {QStringLiteral("--ident"), ident});
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-        return {};
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
 }
 
 bool shootPages(TForm1 &form, const QString &dir, const QString &stem)
@@ -78,12 +69,14 @@ int main(int argc, char *argv[])
         const char *ident;
     } devices[] = {{0, "KOR_QX V0.0.4"}, {4, "VARO_K450 0 1 3"}, {9, "VARO_M410_V20 0 2 5"}};
     for (const auto &device : devices) {
-        QProcess sim;
-        const QString path = startSimulator(sim, QString::fromLatin1(device.ident));
-        if (path.isEmpty()) {
-            err << "varo-sim did not start" << Qt::endl;
+        SimLauncher sim;
+        QString error;
+        if (!sim.start(QCoreApplication::applicationDirPath(),
+                       {QStringLiteral("--ident"), QString::fromLatin1(device.ident)}, &error)) {
+            err << error << Qt::endl;
             return 1;
         }
+        const QString path = sim.devicePath();
         ScriptedUserInterface ui;
         TForm1 form(ui, nullptr, {path});
         form.show();
@@ -96,8 +89,6 @@ int main(int argc, char *argv[])
         }
         ok = shootPages(form, dir, QStringLiteral("connected-profile%1").arg(device.profile)) && ok;
         form.link().close();
-        sim.terminate();
-        sim.waitForFinished(2000);
     }
     return ok ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "link/scripted_port.h"
+#include "tests/support/scripted_port.h"
 
 #include "link/serial_error.h"
 
