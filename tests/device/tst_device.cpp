@@ -4,9 +4,8 @@
 #include "device/identification.h"
 #include "device/layout_placer.h"
 #include "device/speed_change.h"
-#include "link/link.h"
 #include "link/serial_error.h"
-#include "tests/support/scripted_port.h"
+#include "tests/support/scripted_link.h"
 
 #include <QHash>
 #include <QTest>
@@ -32,15 +31,12 @@ QHash<QString, Geometry> placed(int profile)
 }
 
 // A port and link with the controller's replies scripted, one per command line.
-struct Rig {
+struct Rig : ScriptedLink {
     explicit Rig(const QList<QByteArray> &replies = {}, bool rs485 = false)
     {
         port.replies = replies;
         link.setRs485(rs485);
     }
-    ScriptedPort port;
-    TrafficLog log;
-    Link link{port, log};
 };
 
 QByteArray line(const char *text)

@@ -1,12 +1,10 @@
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "device/speed_change.h"
-#include "link/hardware_serial_port.h"
-#include "link/link.h"
 #include "link/serial_error.h"
-#include "tests/support/sim_process.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/sim_link.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,15 +13,11 @@ namespace
 {
 
 // A simulated controller on a pseudo-terminal and the link that talks to it.
-struct Session {
-    explicit Session(const QStringList &simArgs, bool rs485 = false) : sim(simArgs)
+struct Session : SimLink {
+    explicit Session(const QStringList &simArgs, bool rs485 = false) : SimLink(simArgs)
     {
         link.setRs485(rs485);
     }
-    SimProcess sim;
-    HardwareSerialPort port;
-    TrafficLog log;
-    Link link{port, log};
 
     ConnectOutcome connect() { return connectDevice(link, sim.path()); }
 };
@@ -151,13 +145,11 @@ private slots:
         QFETCH(QString, complaint);
         SimProcess sim(simArgs);
         QVERIFY(sim.started());
-        QProcess cli;
-        cli.start(QString::fromLocal8Bit(qgetenv("VARO_BIN_DIR")) + u"/varo-cli"_s,
-                  QStringList{u"--port"_s, sim.path()} + cliArgs + QStringList{u"identify"_s});
-        QVERIFY(cli.waitForFinished(10000));
-        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), printed);
-        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), complaint);
-        QCOMPARE(cli.exitCode(), exitCode);
+        const CliRun cli =
+            runCli(QStringList{u"--port"_s, sim.path()} + cliArgs + QStringList{u"identify"_s});
+        QCOMPARE(cli.out, printed);
+        QCOMPARE(cli.err, complaint);
+        QCOMPARE(cli.exitCode, exitCode);
     }
 };
 

@@ -1,7 +1,5 @@
-#include "link/hardware_serial_port.h"
-#include "link/link.h"
 #include "link/serial_error.h"
-#include "tests/support/sim_process.h"
+#include "tests/support/sim_link.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -15,23 +13,6 @@ const QString kIdent = QStringLiteral("VARO_K410 0 2 5");
 class TstLinkE2e : public QObject
 {
     Q_OBJECT
-
-private:
-    struct Session {
-        explicit Session(const QStringList &simArgs) : sim(simArgs) {}
-        SimProcess sim;
-        HardwareSerialPort port;
-        TrafficLog log;
-        Link link{port, log};
-        bool open(int speedIndex = 0)
-        {
-            if (!sim.started())
-                return false;
-            port.setPortName(sim.path());
-            link.openAtSpeed(speedIndex);
-            return link.connected();
-        }
-    };
 
 private slots:
     void replyEndings_data()
@@ -49,7 +30,7 @@ private slots:
         QStringList args{QStringLiteral("--ident"), kIdent};
         if (!fault.isEmpty())
             args << QStringLiteral("--fault") << fault;
-        Session s(args);
+        SimLink s(args);
         QVERIFY(s.open());
         QElapsedTimer timer;
         timer.start();
@@ -61,7 +42,7 @@ private slots:
 
     void wrongSpeedGetsNoAnswer()
     {
-        Session s({QStringLiteral("--speed"), QStringLiteral("2")});
+        SimLink s({QStringLiteral("--speed"), QStringLiteral("2")});
         QVERIFY(s.open(0));
         QCOMPARE(s.link.transact(QStringLiteral("idn")), QString());
         s.link.close();
@@ -71,7 +52,7 @@ private slots:
 
     void closedPortSendsNothing()
     {
-        Session s({});
+        SimLink s({});
         QVERIFY(s.sim.started());
         QCOMPARE(s.link.queryLogged(QStringLiteral("ver")), QString());
         QCOMPARE(s.log.lines(), (QStringList{QStringLiteral("ver"), QString()}));
@@ -80,7 +61,7 @@ private slots:
 
     void rs485WithId3()
     {
-        Session s(
+        SimLink s(
             {QStringLiteral("--rs485"), QStringLiteral("--unit"), QStringLiteral("3=") + kIdent});
         QVERIFY(s.open());
         s.link.setRs485(true);
@@ -93,7 +74,7 @@ private slots:
 
     void endlessStreamIsCutAtTheBound()
     {
-        Session s({QStringLiteral("--speed"), QStringLiteral("4"), QStringLiteral("--fault"),
+        SimLink s({QStringLiteral("--speed"), QStringLiteral("4"), QStringLiteral("--fault"),
                    QStringLiteral("endless")});
         QVERIFY(s.open(4));
         QElapsedTimer timer;
@@ -106,7 +87,7 @@ private slots:
 
     void otherSideVanishingEndsTheTransaction()
     {
-        Session s({QStringLiteral("--fault"), QStringLiteral("vanish-after=1")});
+        SimLink s({QStringLiteral("--fault"), QStringLiteral("vanish-after=1")});
         QVERIFY(s.open());
         QElapsedTimer timer;
         timer.start();

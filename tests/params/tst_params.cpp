@@ -1,12 +1,10 @@
-#include "link/link.h"
-#include "link/traffic_log.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
 #include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
-#include "tests/support/scripted_port.h"
+#include "tests/support/scripted_link.h"
 
 #include <QTest>
 
@@ -16,7 +14,7 @@ namespace
 {
 
 // One port, log, link and set of memory controls, connected on RS232.
-struct Rig {
+struct Rig : ScriptedLink {
     Rig()
     {
         port.setPortName(QStringLiteral("scripted"));
@@ -90,9 +88,6 @@ struct Rig {
         return all;
     }
 
-    ScriptedPort port;
-    TrafficLog log;
-    Link link{port, log};
     MemoryValueSlots controls;
     ParameterAccess access{link, controls};
 };

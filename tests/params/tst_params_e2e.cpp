@@ -1,14 +1,11 @@
-#include "link/hardware_serial_port.h"
-#include "link/link.h"
-#include "link/traffic_log.h"
 #include "params/conversion_error.h"
 #include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
-#include "tests/support/sim_process.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/sim_link.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,11 +49,6 @@ QStringList sampleValues(const ParamRow &row, int serial)
     return texts;
 }
 
-QString cliBinary()
-{
-    return QString::fromLocal8Bit(qgetenv("VARO_BIN_DIR")) + u"/varo-cli"_s;
-}
-
 } // namespace
 
 // Set and Read of the catalogue against the simulated controller over a pseudo-terminal.
@@ -65,9 +57,9 @@ class TstParamsE2e : public QObject
     Q_OBJECT
 
 private:
-    struct Session {
+    struct Session : SimLink {
         explicit Session(bool rs485, const QStringList &extra = {})
-            : sim(simArguments(rs485) + extra)
+            : SimLink(simArguments(rs485) + extra)
         {
             link.setRs485(rs485);
             link.setRs485Id(kBusId);
@@ -81,45 +73,19 @@ private:
                 args << u"--ident"_s << kIdent;
             return args;
         }
-        bool open()
-        {
-            if (!sim.started())
-                return false;
-            port.setPortName(sim.path());
-            link.openAtSpeed(kFastSpeed);
-            return link.connected();
-        }
+        bool open() { return SimLink::open(kFastSpeed); }
         // The line as it goes over the wire on this way.
         QString wire(const QString &command) const
         {
             return link.rs485() ? Link::addressCommand(command, kBusId) : command;
         }
-
-        SimProcess sim;
-        HardwareSerialPort port;
-        TrafficLog log;
-        Link link{port, log};
     };
 
-    struct Cli {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-
-    static Cli runCli(const Session &session, const QStringList &args)
+    static CliRun runCli(const Session &session, const QStringList &args)
     {
-        QProcess process;
-        process.start(cliBinary(), QStringList{u"--port"_s, session.sim.path(), u"--speed"_s,
-                                               QString::number(kFastSpeed)} +
-                                       args);
-        Cli result;
-        if (!process.waitForFinished(10000))
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return ::runCli(QStringList{u"--port"_s, session.sim.path(), u"--speed"_s,
+                                    QString::number(kFastSpeed)} +
+                        args);
     }
 
 private slots:
@@ -253,7 +219,7 @@ private slots:
         QVERIFY(s.sim.started());
         for (const QString &command : before)
             QCOMPARE(runCli(s, command.split(u' ')).exitCode, 0);
-        const Cli result = runCli(s, args);
+        const CliRun result = runCli(s, args);
         QCOMPARE(result.err, err);
         QCOMPARE(result.out, out);
         QCOMPARE(result.exitCode, exitCode);
