@@ -22,7 +22,7 @@ void printMessages(QTextStream &to, const PtableMessages &messages)
 int tableNumber(const QString &text)
 {
     return text.size() == 1 && text.at(0) >= u'1' && text.at(0) <= u'4' ? text.at(0).digitValue()
-                                                                         : 0;
+                                                                        : 0;
 }
 
 int usageError(const QString &text)
