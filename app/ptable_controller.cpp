@@ -2,6 +2,12 @@
 
 #include "app/app_context.h"
 #include "app/widgets/radio_group.h"
+#include "ptable/generator.h"
+#include "ptable/pt_mode.h"
+#include "ptable/single_position.h"
+#include "ptable/table_read.h"
+#include "ptable/table_text.h"
+#include "ptable/table_write.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,10 +15,48 @@
 
 using namespace Qt::StringLiterals;
 
+namespace
+{
+
+// Output 1 to 4 of a single-position row's Set button (btnO1Ptp1) or Read button
+// (btnO1Ptp1R); 0 for any other sender.
+int singlePositionOutput(const QObject *sender, bool read)
+{
+    if (!sender)
+        return 0;
+    const QString name = sender->objectName();
+    const QString prefix = u"btnO1Ptp"_s;
+    const qsizetype length = prefix.size() + (read ? 2 : 1);
+    if (name.size() != length || !name.startsWith(prefix) || (read && !name.endsWith(u'R')))
+        return 0;
+    const int n = name.at(prefix.size()).digitValue();
+    return n >= 1 && n <= 4 ? n : 0;
+}
+
+} // namespace
+
 PtableController::PtableController(AppContext &context) : m_ctx(context) {}
 
-// Shows the group of the selected PT mode. Writing the mode to the device belongs with
-// the synchronisation scope and is added together with it.
+int PtableController::selectedOutput() const
+{
+    const int k = m_ctx.names.get<RadioGroup>(u"rgPageTriggerTableSelect"_s)->itemIndex();
+    return k >= 0 && k <= 3 ? k + 1 : 0;
+}
+
+QPlainTextEdit *PtableController::editor() const
+{
+    return m_ctx.names.get<QPlainTextEdit>(u"memPtTable"_s);
+}
+
+void PtableController::showMessages(const PtableMessages &messages)
+{
+    for (const PtableMessage message : messages) {
+        const PtableMessageText shown = ptableMessageText(message);
+        m_ctx.ui.messageBox(shown.caption, shown.text,
+                            shown.error ? UserInterface::Icon::Error : UserInterface::Icon::None);
+    }
+}
+
 void PtableController::rgPtmClick()
 {
     const int mode = m_ctx.names.get<RadioGroup>(u"rgPtm"_s)->itemIndex();
@@ -25,32 +69,96 @@ void PtableController::rgPtmClick()
         single->show();
         table->hide();
         rgPageTriggerTableSelectClick();
+    } else {
+        return;
     }
+    if (!m_ctx.state.ptmUpdating && ptModeWritten(m_ctx.state.profileIndex))
+        writePtMode(m_ctx.link, mode);
 }
 
 // The table page's shared edits and editor always show the selected output's values.
 void PtableController::rgPageTriggerTableSelectClick()
 {
-    const int k = m_ctx.names.get<RadioGroup>(u"rgPageTriggerTableSelect"_s)->itemIndex();
-    if (k < 0 || k > 3)
+    const int n = selectedOutput();
+    if (n == 0)
         return;
-    const QString pin = QString::number(k + 1);
+    const QString pin = QString::number(n);
     m_ctx.names.get<QLineEdit>(u"edtPtd"_s)
         ->setText(m_ctx.names.get<QLineEdit>(u"edtPtd"_s + pin)->text());
     m_ctx.names.get<QLineEdit>(u"edtPtl"_s)
         ->setText(m_ctx.names.get<QLineEdit>(u"edtPtl"_s + pin)->text());
-    m_ctx.names.get<QPlainTextEdit>(u"memPtTable"_s)
-        ->setPlainText(m_ctx.state.pageTables[k].join(u'\n'));
+    editor()->setPlainText(tableText(m_ctx.state.pageTables[n - 1]));
 }
 
-void PtableController::btnPtGenClick() {}
+void PtableController::btnPtGenClick()
+{
+    const auto field = [this](int i) {
+        return m_ctx.names.get<QLineEdit>(u"edtPtTable"_s + QString::number(i))->text();
+    };
+    const GenerateOutcome outcome = generateTable(field(1), field(2), field(3));
+    if (outcome.replaceEditor)
+        editor()->setPlainText(tableText(outcome.lines));
+    showMessages(outcome.messages);
+    if (outcome.conversionError)
+        throw *outcome.conversionError;
+}
 
-void PtableController::btnPtTableWriteClick() {}
+void PtableController::btnPtTableWriteClick()
+{
+    const int n = selectedOutput();
+    if (n == 0)
+        return;
+    const QStringList lines = tableLines(editor()->toPlainText());
+    const TableWriteOutcome outcome =
+        writeTable(m_ctx.link, n, lines, m_ctx.state.silentTableTransfer);
+    showMessages(outcome.messages);
+    if (outcome.written)
+        m_ctx.state.pageTables[n - 1] = lines;
+}
 
-void PtableController::btnPtTableReadClick() {}
+void PtableController::btnPtTableReadClick()
+{
+    const int n = selectedOutput();
+    if (n == 0)
+        return;
+    editor()->clear();
+    const TableReadOutcome outcome = readTable(m_ctx.link, n, m_ctx.state.silentTableTransfer);
+    editor()->setPlainText(tableText(outcome.lines));
+    showMessages(outcome.messages);
+    m_ctx.state.pageTables[n - 1] = outcome.lines;
+}
 
-void PtableController::btnPtTableRunClick() {}
+void PtableController::btnPtTableRunClick()
+{
+    if (const int n = selectedOutput())
+        reloadTable(m_ctx.link, n);
+}
 
-void PtableController::btnO1PtpClick(QObject *) {}
+void PtableController::btnO1PtpClick(QObject *sender)
+{
+    const int n = singlePositionOutput(sender, false);
+    if (n == 0)
+        return;
+    const QString position = m_ctx.names.get<QLineEdit>(u"edtO1Ptp"_s + QString::number(n))->text();
+    const SinglePositionSetOutcome outcome = setSinglePosition(m_ctx.link, n, position);
+    showMessages(outcome.messages);
+    if (!outcome.done)
+        return;
+    editor()->setPlainText(tableText(outcome.table));
+    m_ctx.state.pageTables[n - 1] = outcome.table;
+}
 
-void PtableController::btnO1PtpRClick(QObject *) {}
+void PtableController::btnO1PtpRClick(QObject *sender)
+{
+    const int n = singlePositionOutput(sender, true);
+    if (n == 0)
+        return;
+    editor()->clear();
+    const SinglePositionReadOutcome outcome =
+        readSinglePosition(m_ctx.link, n, m_ctx.state.silentTableTransfer);
+    editor()->setPlainText(tableText(outcome.lines));
+    showMessages(outcome.messages);
+    if (outcome.position)
+        m_ctx.names.get<QLineEdit>(u"edtO1Ptp"_s + QString::number(n))->setText(*outcome.position);
+    m_ctx.state.pageTables[n - 1] = outcome.lines;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ptable/ptable_messages.h"
+
 struct AppContext;
 class QObject;
+class QPlainTextEdit;
 
 // PT mode, the page-trigger tables and the single-position page of the second variant.
 class PtableController
@@ -19,5 +22,10 @@ public:
     void btnO1PtpRClick(QObject *sender);
 
 private:
+    // Output 1 to 4 of the table page's selector, 0 while none is selected.
+    int selectedOutput() const;
+    QPlainTextEdit *editor() const;
+    void showMessages(const PtableMessages &messages);
+
     AppContext &m_ctx;
 };

@@ -11,13 +11,13 @@
 
 // Whether a synchronisation or backup step of the parameter with this mnemonic runs
 // for an unidentified unit.
-constexpr bool unidentifiedRunsStep(QStringView mnemonic)
+inline bool unidentifiedRunsStep(QStringView mnemonic)
 {
     return mnemonic != u"ver";
 }
 
 // Whether the PT-mode selector writes the chosen mode to an unidentified unit.
-constexpr bool unidentifiedWritesPtMode()
+inline bool unidentifiedWritesPtMode()
 {
     return true;
 }

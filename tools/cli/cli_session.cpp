@@ -1,5 +1,6 @@
 #include "tools/cli/cli_session.h"
 
+#include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "link/serial_error.h"
 
@@ -32,6 +33,7 @@ int openSession(const CliOptions &options, CliSession &session)
             err() << deviceMessageText(connected.message) << Qt::endl;
             return ExitNoDevice;
         }
+        session.scannedProfile = connected.profile;
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
@@ -39,9 +41,31 @@ int openSession(const CliOptions &options, CliSession &session)
     return ExitDone;
 }
 
+std::optional<int> identifiedProfile(const CliOptions &options, CliSession &session)
+{
+    if (!session.scannedProfile || !options.rs485)
+        return session.scannedProfile;
+    return selectBusId(session.link, options.id).profile;
+}
+
+QString terminalSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            safe += QStringLiteral("\\x") +
+                    QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            safe += ch;
+    }
+    return safe;
+}
+
 void printLogSince(const CliSession &session, int from)
 {
     const QStringList &lines = session.log.lines();
     for (int i = from; i < lines.size(); ++i)
-        out() << lines.at(i) << Qt::endl;
+        out() << terminalSafe(lines.at(i)) << Qt::endl;
 }

@@ -67,6 +67,16 @@ const ParamRow *findRow(const QStringList &args, Use use, QStringList &rest)
     return row;
 }
 
+// The second variant (profiles 0 to 2) keeps a single trigger position as a one-entry
+// table; its ptp rows go through the table commands once the scan has found such a unit.
+bool singlePositionOnTables(const ParamRow &row, const CliOptions &options, CliSession &session)
+{
+    if (row.mnemonic != u"ptp")
+        return false;
+    const std::optional<int> profile = identifiedProfile(options, session);
+    return profile && *profile >= 0 && *profile <= 2;
+}
+
 // What the window shows after the Read: the set command that writes it back, or for the
 // rows without one (version, DIP switch) the text of their field.
 QString shownAfterRead(const ParamRow &row, const ValueSlots &controls)
@@ -95,6 +105,8 @@ int runGet(const CliOptions &options)
     ParameterAccess access(session.link, controls);
     QString reply;
     try {
+        if (singlePositionOnTables(*row, options, session))
+            return getSinglePosition(session, row->channel);
         reply = access.read(*row);
     } catch (const ConversionError &error) {
         err() << error.text() << Qt::endl;
@@ -129,6 +141,9 @@ int runSet(const CliOptions &options)
     const int from = session.log.lineCount();
     QString reply;
     try {
+        if (singlePositionOnTables(*row, options, session))
+            return setSinglePositionOf(session, row->channel,
+                                       controls.text(row->values.first().slotNames.first()));
         reply = access.set(*row);
     } catch (const SerialError &error) {
         printLogSince(session, from);

@@ -18,3 +18,10 @@ int runSend(const CliOptions &options);
 int runGet(const CliOptions &options);
 int runSet(const CliOptions &options);
 int runIdentify(const CliOptions &options);
+int runTable(const CliOptions &options);
+
+struct CliSession;
+// get and set of ptp N on the second variant, which keeps the position as a one-entry
+// table of output n.
+int getSinglePosition(CliSession &session, int n);
+int setSinglePositionOf(CliSession &session, int n, const QString &position);

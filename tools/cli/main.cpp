@@ -16,18 +16,49 @@ const std::array kCommands{
                true, runSend},
     CliCommand{"get", "get MNEMONIC [CHANNEL]",
                "read one parameter and print the set command that writes back what was "
-               "read (ver and gsw: the text the window shows)",
+               "read (ver and gsw: the text the window shows); get ptp N on a unit the "
+               "connect scan found to be of profile 0 to 2 lists table N and prints "
+               "\"ptp N VALUE\" when it holds exactly one position, else the window's "
+               "message on standard error and exit 1",
                true, runGet},
     CliCommand{"set", "set MNEMONIC [CHANNEL] VALUE...",
                "set one parameter and print the traffic-log lines it added; exit 1 unless "
-               "the reply is OK",
+               "the reply is OK; set ptp N VALUE on a unit the connect scan found to be of "
+               "profile 0 to 2 sends ptc N, ptw N VALUE and pte N, exit 1 with \"設定失敗\" "
+               "when one is not answered OK (RS485: the unit of --id is asked its version "
+               "first)",
                true, runSet},
     CliCommand{
         "identify", "identify",
         "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
         "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
         true, runIdentify},
+    CliCommand{"table", "table read N | write N [FILE] | reload N | generate START INTERVAL COUNT",
+               "page-trigger table N (1 to 4). read: the listing on RS232, entry by entry (at most "
+               "90) on RS485; the positions on standard output, the window's message on standard "
+               "error; exit 0 at an end marker or the 90-entry bound, 1 otherwise. write: the "
+               "positions of FILE or standard input (no FILE or \"-\"), one per line; prints "
+               "\"設定完成\", or exits 1 with \"設定位置超過90個\" (nothing sent) or \"設定失敗\". "
+               "reload: sends pte N and prints the traffic-log lines. generate: no device; prints "
+               "COUNT positions from START, INTERVAL apart, or exits 1 with the window's message",
+               false, runTable},
 };
+
+// The text in lines of at most 78 columns, each indented by six blanks.
+QString wrapped(const QString &text)
+{
+    constexpr qsizetype kWidth = 72;
+    QString result;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > kWidth) {
+            result += QStringLiteral("      ") + line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return result + QStringLiteral("      ") + line + u'\n';
+}
 
 void printHelp()
 {
@@ -43,7 +74,7 @@ void printHelp()
              "  --help        show this text\n\n"
              "Commands:\n";
     for (const CliCommand &command : kCommands)
-        out() << "  " << command.synopsis << "\n      " << command.help << '\n';
+        out() << "  " << command.synopsis << '\n' << wrapped(QString::fromUtf8(command.help));
     out() << "\nExit codes: 0 done, 1 the device refused or a check failed, 2 usage error,\n"
              "3 port error or no device.\n";
     out().flush();

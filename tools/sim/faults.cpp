@@ -63,6 +63,34 @@ bool parseFault(const std::string &setting, Faults &f, std::string &err)
         }
         f.vanishAfter = *v;
         f.vanishCount = 0;
+    } else if (name == "cut-listing") {
+        const auto v = parseInt(val, 0, kI32Max);
+        if (!v) {
+            err = "cut-listing=N needs N >= 0";
+            return false;
+        }
+        f.cutListing = *v;
+    } else if (name == "refuse-nth" || name == "reply-nth") {
+        // refuse-nth=MNE:N, reply-nth=MNE:N:TEXT
+        const bool refuse = name == "refuse-nth";
+        const auto colon = val.find(':');
+        std::string count = colon == std::string::npos ? std::string() : val.substr(colon + 1);
+        std::string text = "ERR";
+        if (!refuse) {
+            const auto textColon = count.find(':');
+            text = textColon == std::string::npos ? std::string() : count.substr(textColon + 1);
+            count = textColon == std::string::npos ? std::string() : count.substr(0, textColon);
+        }
+        const auto n = parseInt(count, 1, kI32Max);
+        if (colon == std::string::npos || colon == 0 || !n) {
+            err = refuse ? "refuse-nth=MNE:N needs a mnemonic and N >= 1"
+                         : "reply-nth=MNE:N:TEXT needs a mnemonic, N >= 1 and a colon";
+            return false;
+        }
+        Faults::Nth nth;
+        nth.n = *n;
+        nth.text = text;
+        f.nth[val.substr(0, colon)] = nth;
     } else if (name == "reply") {
         const auto colon = val.find(':');
         if (colon == std::string::npos || colon == 0) {

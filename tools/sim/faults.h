@@ -17,6 +17,16 @@ struct Faults {
     long vanishCount = 0;
     std::set<std::string> refuse;
     std::map<std::string, std::string> replyOverride;
+    // A ptr listing stops after this many entries, without its end marker; -1: off.
+    long cutListing = -1;
+    // One command of a mnemonic, the nth received from when the fault is set, answered
+    // with text instead of being carried out; the fault is then spent.
+    struct Nth {
+        long n = 1;
+        long seen = 0;
+        std::string text;
+    };
+    std::map<std::string, Nth> nth;
 };
 
 // Adds the fault setting to f; false with a message in err when it is not valid.

@@ -104,7 +104,9 @@ void Simulator::handleLine(const std::string &line)
     }
 
     Reply r;
-    if (faults_.refuse.count(mne)) {
+    if (const auto text = nthFault(mne)) {
+        r.lines = {*text};
+    } else if (faults_.refuse.count(mne)) {
         transcript_.line("# fault refuse=" + mne);
         r.lines = {"ERR"};
     } else if (const auto it = faults_.replyOverride.find(mne); it != faults_.replyOverride.end()) {
@@ -114,10 +116,37 @@ void Simulator::handleLine(const std::string &line)
         r.lines = {"RS485_STD " + std::to_string(units_.front().id)};
     } else {
         r = commands_.execute(*unit, mne, args);
+        if (mne == "ptr")
+            cutListing(r.lines);
     }
     out_.emit(r.lines, replyId);
     if (r.newSpeed >= 0 && r.newSpeed != speed_)
         changeSpeed(r.newSpeed);
+}
+
+std::optional<std::string> Simulator::nthFault(const std::string &mne)
+{
+    const auto it = faults_.nth.find(mne);
+    if (it == faults_.nth.end() || ++it->second.seen < it->second.n)
+        return std::nullopt;
+    const std::string text = it->second.text;
+    transcript_.line("# fault " + mne + " number " + std::to_string(it->second.n) + ": " +
+                     escape(text));
+    faults_.nth.erase(it);
+    return text;
+}
+
+void Simulator::cutListing(Lines &lines)
+{
+    // A listing ends with its end marker, "The End!" or "No Data!"; an "ERR" is left alone.
+    if (faults_.cutListing < 0 || lines.empty() ||
+        (lines.back() != "The End!" && lines.back() != "No Data!"))
+        return;
+    lines.pop_back();
+    if (static_cast<long>(lines.size()) > faults_.cutListing)
+        lines.resize(static_cast<std::size_t>(faults_.cutListing));
+    transcript_.line("# fault cut-listing: " + std::to_string(lines.size()) +
+                     " entries, no end marker");
 }
 
 void Simulator::rejectLongLine(const std::string &line)

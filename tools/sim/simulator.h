@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ private:
 
     void onMasterReadable();
     void handleLine(const std::string &line);
+    // The reply text of a refuse-nth or reply-nth fault that this command meets.
+    std::optional<std::string> nthFault(const std::string &mne);
+    // A ptr listing under the cut-listing fault: its first entries, no end marker.
+    void cutListing(Lines &lines);
     void rejectLongLine(const std::string &line);
     void changeSpeed(int speed);
 

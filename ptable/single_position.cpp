@@ -1,0 +1,64 @@
+#include "ptable/single_position.h"
+
+#include "link/link.h"
+#include "ptable/table_commands.h"
+#include "ptable/table_text.h"
+
+namespace
+{
+
+const QString kAccepted = QStringLiteral("OK");
+
+// The box an ending shows; the end marker and the entry bound show none.
+std::optional<PtableMessage> endingMessage(ReadEnd end)
+{
+    switch (end) {
+    case ReadEnd::NoData:
+        return PtableMessage::SingleNoData;
+    case ReadEnd::Silence:
+        return PtableMessage::ReadComplete;
+    case ReadEnd::EmptyReply:
+        return PtableMessage::NothingRead;
+    case ReadEnd::Rs485Timeout:
+        return PtableMessage::Rs485Timeout;
+    case ReadEnd::EndMarker:
+    case ReadEnd::Bound:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SinglePositionSetOutcome setSinglePosition(Link &link, int n, const QString &position)
+{
+    SinglePositionSetOutcome outcome;
+    const std::optional<QString> write = writeCommand(n, position);
+    if (!write) {
+        outcome.messages.append(PtableMessage::UnsendablePosition);
+        return outcome;
+    }
+    const bool done = link.expectReply(clearCommand(n), kAccepted) == 0 &&
+                      link.expectReply(*write, kAccepted) == 0 &&
+                      link.expectReply(reloadCommand(n), kAccepted) == 0;
+    if (!done) {
+        outcome.messages.append(PtableMessage::SetFailed);
+        return outcome;
+    }
+    outcome.done = true;
+    outcome.table = tableLines(position);
+    return outcome;
+}
+
+SinglePositionReadOutcome readSinglePosition(Link &link, int n, bool silent)
+{
+    const TableRead read = link.rs485() ? readTableEntries(link, n) : listTable(link, n);
+    SinglePositionReadOutcome outcome{read.lines, read.end, std::nullopt, {}};
+    if (const auto message = endingMessage(read.end); message && !silent)
+        outcome.messages.append(*message);
+    if (read.lines.size() == 1)
+        outcome.position = read.lines.first();
+    else if (read.lines.size() > 1 && !silent)
+        outcome.messages.append(PtableMessage::NotSinglePosition);
+    return outcome;
+}

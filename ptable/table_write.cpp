@@ -1,0 +1,46 @@
+#include "ptable/table_write.h"
+
+#include "link/link.h"
+#include "ptable/table_commands.h"
+#include "ptable/table_text.h"
+
+#include <algorithm>
+
+namespace
+{
+
+const QString kAccepted = QStringLiteral("OK");
+
+} // namespace
+
+std::optional<PtableMessage> tableWriteRefusal(const QStringList &lines)
+{
+    if (lines.size() > kMaxTablePositions)
+        return PtableMessage::TooManyPositions;
+    if (!std::all_of(lines.begin(), lines.end(), sendablePosition))
+        return PtableMessage::UnsendablePosition;
+    return std::nullopt;
+}
+
+TableWriteOutcome writeTable(Link &link, int n, const QStringList &lines, bool silent)
+{
+    TableWriteOutcome outcome;
+    if (const auto refusal = tableWriteRefusal(lines)) {
+        outcome.messages.append(*refusal);
+        return outcome;
+    }
+    bool accepted = link.expectReply(clearCommand(n), kAccepted) == 0;
+    for (qsizetype i = 0; accepted && i < lines.size(); ++i)
+        accepted = link.expectReply(*writeCommand(n, lines.at(i)), kAccepted) == 0;
+    outcome.written = accepted;
+    if (!accepted)
+        outcome.messages.append(PtableMessage::SetFailed);
+    else if (!silent)
+        outcome.messages.append(PtableMessage::SetComplete);
+    return outcome;
+}
+
+QString reloadTable(Link &link, int n)
+{
+    return link.queryLogged(reloadCommand(n));
+}
