@@ -1,5 +1,4 @@
 #include "link/link.h"
-#include "link/scripted_port.h"
 #include "link/traffic_log.h"
 #include "params/sync_scope.h"
 #include "ptable/generator.h"
@@ -9,6 +8,7 @@
 #include "ptable/table_read.h"
 #include "ptable/table_text.h"
 #include "ptable/table_write.h"
+#include "tests/support/scripted_port.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
-#include "link/scripted_port.h"
+#include "tests/support/scripted_port.h"
 #include "tests/support/sim_process.h"
 
 #include <QAction>
