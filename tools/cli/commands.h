@@ -18,3 +18,4 @@ int runSend(const CliOptions &options);
 int runGet(const CliOptions &options);
 int runSet(const CliOptions &options);
 int runIdentify(const CliOptions &options);
+int runSelftest(const CliOptions &options);

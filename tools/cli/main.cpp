@@ -27,6 +27,17 @@ const std::array kCommands{
         "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
         "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
         true, runIdentify},
+    CliCommand{"selftest", "selftest input | selftest output1|output2 [--seconds N]",
+               "run a test-cable self-test of the identified controller, stepped every\n"
+               "      10 ms as the window does.\n"
+               "      input: with the cable from Output1 to Input, print \"測試成功\" and exit 0,\n"
+               "      or print \"測試失敗\" and the combination that failed with the reply\n"
+               "      received, and exit 1.\n"
+               "      output1, output2: with the lamp end on that connector, light its four\n"
+               "      lamps one after the other for N seconds (default 10), then return its\n"
+               "      four outputs to Normal and exit 0.\n"
+               "      Ctrl-C returns the outputs to Normal first and exits 130",
+               true, runSelftest},
 };
 
 void printHelp()
@@ -45,7 +56,7 @@ void printHelp()
     for (const CliCommand &command : kCommands)
         out() << "  " << command.synopsis << "\n      " << command.help << '\n';
     out() << "\nExit codes: 0 done, 1 the device refused or a check failed, 2 usage error,\n"
-             "3 port error or no device.\n";
+             "3 port error or no device, 130 interrupted.\n";
     out().flush();
 }
 
