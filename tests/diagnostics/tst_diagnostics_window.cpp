@@ -120,11 +120,12 @@ struct Window {
     std::unique_ptr<TForm1> form;
 };
 
-QStringList forced(const QString &prefix, const QStringList &states)
+// Each output's command with the state appended.
+QStringList withState(const QStringList &outputs, const QString &state)
 {
     QStringList commands;
-    for (const QString &state : states)
-        commands.append(prefix + u' ' + state);
+    for (const QString &output : outputs)
+        commands.append(output + u' ' + state);
     return commands;
 }
 
@@ -484,13 +485,7 @@ private slots:
         for (const int lit : {1, 2, 3, 4, 0, 1})
             expected += position(lit);
         QCOMPARE(whileOpen, expected);
-        QCOMPARE(
-            w.sent().mid(expected.size()), forced(u""_s, {}) + [&] {
-                QStringList normal;
-                for (const QString &lamp : lamps)
-                    normal.append(lamp + u" 0"_s);
-                return normal;
-            }());
+        QCOMPARE(w.sent().mid(expected.size()), withState(lamps, u"0"_s));
         QCOMPARE(w.testState(), 0);
         const int total = int(w.sent().size());
         w.timer(100);
@@ -577,14 +572,10 @@ private slots:
         QCOMPARE(w.ui.boxes.size(), 3);
         QCOMPARE(w.ui.boxes[2].text, u"結束測試"_s);
         const QStringList lamps{u"cw 128"_s, u"cw 129"_s, u"cw 130"_s, u"cw 131"_s};
-        QStringList after = forced(lamps[0], {u"2"_s}) + forced(lamps[1], {u"2"_s}) +
-                            forced(lamps[2], {u"2"_s}) + forced(lamps[3], {u"2"_s});
-        QCOMPARE(w.sent().mid(lampStart.size(), 4), after);
+        QCOMPARE(w.sent().mid(lampStart.size(), 4), withState(lamps, u"2"_s));
         QCOMPARE(w.sent().count(u"cr 254"_s), 2);
         QVERIFY(!w.sent().contains(u"eps 1 0"_s));
-        QCOMPARE(w.sent().mid(w.sent().size() - 4),
-                 forced(u"cw 128"_s, {u"0"_s}) + forced(u"cw 129"_s, {u"0"_s}) +
-                     forced(u"cw 130"_s, {u"0"_s}) + forced(u"cw 131"_s, {u"0"_s}));
+        QCOMPARE(w.sent().mid(w.sent().size() - 4), withState(lamps, u"0"_s));
         const int total = int(w.sent().size());
         w.timer(500);
         QCOMPARE(w.ui.boxes.size(), 3);
