@@ -357,17 +357,24 @@ void TestApp::trainTogglesKeepAtMostOneDown()
         toggles.append(m_form->control<QPushButton>(u"btnLT%1Pulse"_s.arg(n)));
     m_form->control<QWidget>(u"gbO1EngineerTest"_s)->show();
     m_form->show();
-    for (QPushButton *toggle : toggles)
-        toggle->setEnabled(true);
+    m_form->control<QCheckBox>(u"cbO1EngineerTest"_s)->setChecked(true);
+    // A train that never runs out, so that the toggles can be watched while it runs; the
+    // click on another toggle stops it.
+    m_form->control<QLineEdit>(u"edtO1EtCount"_s)->setText(u"-1"_s);
+    QList<bool> whileRunning;
+    m_ui->onDeliverEvents = [&] {
+        if (m_ui->deliveries != 1)
+            return;
+        for (QPushButton *toggle : toggles)
+            whileRunning.append(toggle->isChecked());
+        toggles[2]->click();
+    };
 
     toggles[0]->click();
-    QVERIFY(toggles[0]->isChecked());
-    toggles[2]->click();
-    QVERIFY(!toggles[0]->isChecked());
-    QVERIFY(toggles[2]->isChecked());
-    toggles[2]->click();
+    QCOMPARE(whileRunning, (QList<bool>{true, false, false, false}));
     for (QPushButton *toggle : toggles)
         QVERIFY(!toggle->isChecked());
+    m_ui->onDeliverEvents = nullptr;
 }
 
 void TestApp::radioGroupClampsAndReportsChanges()

@@ -15,6 +15,8 @@ struct Faults {
     long otherId = -1;
     long vanishAfter = -1;
     long vanishCount = 0;
+    // Cable wires that are broken, as input bits: 1 PT1, 2 LT1, 4 LT2; a broken wire reads 0.
+    int brokenWires = 0;
     std::set<std::string> refuse;
     std::map<std::string, std::string> replyOverride;
     // A ptr listing stops after this many entries, without its end marker; -1: off.

@@ -59,7 +59,9 @@ void usage(FILE *to)
         "                     line end (paced at the line speed) until the next command\n"
         "  other-id=N         RS485 replies carry ID N instead of the addressed one\n"
         "  vanish-after=N     exit at once, closing the pty, on receiving the Nth command\n"
-        "                     (counted from when the fault is set), without answering\n",
+        "                     (counted from when the fault is set), without answering\n"
+        "  broken-wire=WIRE   with --cable: the cable's wire from output WIRE (PT1, LT1 or\n"
+        "                     LT2) is broken, so its input bit in \"cr 254\" always reads 0\n",
         kDefaultIdent);
 }
 
