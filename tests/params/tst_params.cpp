@@ -85,8 +85,8 @@ struct Rig {
     QStringList snapshot() const
     {
         QStringList all;
-        for (const SlotSpec &spec : allSlots())
-            all.append(spec.name + QLatin1Char('=') + show(spec.name));
+        for (const SlotDef &def : allSlots())
+            all.append(def.name + QLatin1Char('=') + show(def.name));
         return all;
     }
 

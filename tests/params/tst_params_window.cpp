@@ -5,7 +5,7 @@
 #include "app/widgets/radio_group.h"
 #include "link/hardware_serial_port.h"
 #include "link/scripted_port.h"
-#include "params/slot_specs.h"
+#include "params/slot_defs.h"
 #include "tests/support/sim_process.h"
 
 #include <QCheckBox>
@@ -111,23 +111,23 @@ private slots:
     {
         ScriptedWindow w;
         const NameRegistry &names = w.form.context().names;
-        for (const SlotSpec &spec : allSlots()) {
-            QObject *control = names.object(spec.name);
-            QVERIFY2(control, qPrintable(spec.name));
-            switch (spec.kind) {
+        for (const SlotDef &def : allSlots()) {
+            QObject *control = names.object(def.name);
+            QVERIFY2(control, qPrintable(def.name));
+            switch (def.kind) {
             case SlotKind::Text:
-                QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(spec.name));
+                QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(def.name));
                 break;
             case SlotKind::Check:
-                QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(spec.name));
+                QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(def.name));
                 break;
             case SlotKind::Index:
                 if (auto *combo = qobject_cast<QComboBox *>(control))
-                    QCOMPARE(combo->count(), spec.itemCount);
+                    QCOMPARE(combo->count(), def.itemCount);
                 else if (auto *group = qobject_cast<RadioGroup *>(control))
-                    QCOMPARE(group->items().size(), spec.itemCount);
+                    QCOMPARE(group->items().size(), def.itemCount);
                 else
-                    QFAIL(qPrintable(spec.name));
+                    QFAIL(qPrintable(def.name));
                 break;
             }
         }
