@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/composition/control_spec.h"
+#include "app/composition/control_def.h"
 
 // The design geometry shared by the parameter rows: label, Set, Read, value, unit.
 namespace rows

@@ -170,11 +170,11 @@ void TestApp::cleanup()
 
 void TestApp::compositionNamesExistWithTheirKinds()
 {
-    for (const ControlSpec &spec : composition::all()) {
-        QObject *object = m_form->context().names.object(spec.name);
-        QVERIFY2(object, qPrintable(spec.name));
-        QVERIFY2(hasKind(object, spec.kind), qPrintable(spec.name));
-        QCOMPARE(object->objectName(), spec.name);
+    for (const ControlDef &def : composition::all()) {
+        QObject *object = m_form->context().names.object(def.name);
+        QVERIFY2(object, qPrintable(def.name));
+        QVERIFY2(hasKind(object, def.kind), qPrintable(def.name));
+        QCOMPARE(object->objectName(), def.name);
     }
     for (const QString &name : {u"ComPort1"_s, u"Timer1"_s, u"timPtPulse"_s, u"timLtPulse"_s,
                                 u"OpenDialog1"_s, u"SaveDialog1"_s, u"MainMenu1"_s, u"mmClose"_s,
@@ -198,9 +198,9 @@ void TestApp::everyBoundControlExistsAndEveryHandlerIsKnown()
 void TestApp::namesAreUnique()
 {
     QSet<QString> seen;
-    for (const ControlSpec &spec : composition::all()) {
-        QVERIFY2(!seen.contains(spec.name), qPrintable(spec.name));
-        seen.insert(spec.name);
+    for (const ControlDef &def : composition::all()) {
+        QVERIFY2(!seen.contains(def.name), qPrintable(def.name));
+        seen.insert(def.name);
     }
 }
 
