@@ -1,5 +1,5 @@
+#include "app/controllers.h"
 #include "app/main_window.h"
-#include "app/parameter_controller.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
@@ -37,13 +37,13 @@ struct Window {
 
     void press(const QString &handler, const QString &button)
     {
-        QVERIFY(form.raise(handler, form.context().names.object(button)));
+        QVERIFY(form.runNamedHandler(handler, form.context().names.object(button)));
     }
 
     void tick(int times)
     {
         for (int i = 0; i < times; ++i)
-            form.context().parameters->Timer1Timer();
+            form.controller<ParameterController>().Timer1Timer();
     }
 
     void showPage(const QString &page)
