@@ -63,7 +63,7 @@ struct Window {
         stopTimer();
         port->setPortName(u"scripted"_s);
         form->link().openAtSpeed(0);
-        form->context().connection->showConnectionState();
+        form->controller<ConnectionController>().showConnectionState();
     }
     explicit Window(const QStringList &simArgs) : sim(std::make_unique<SimProcess>(simArgs))
     {
@@ -82,7 +82,7 @@ struct Window {
     }
     void raise(const QString &handler, const QString &sender)
     {
-        QVERIFY(form->raise(handler, form->context().names.object(sender)));
+        QVERIFY(form->runNamedHandler(handler, form->context().names.object(sender)));
     }
     void select(const QString &radio) { get<QAbstractButton>(radio)->setChecked(true); }
     bool selected(const QString &radio) const { return get<QAbstractButton>(radio)->isChecked(); }
@@ -90,7 +90,7 @@ struct Window {
     void timer(int ticks)
     {
         for (int i = 0; i < ticks; ++i)
-            form->context().parameters->Timer1Timer();
+            form->controller<ParameterController>().Timer1Timer();
     }
     // Ticks until a box more than `boxes` is shown; returns the ticks taken.
     int timerUntilBox(int boxes, int limit = 1000)

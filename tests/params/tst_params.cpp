@@ -83,8 +83,8 @@ struct Rig : ScriptedLink {
     QStringList snapshot() const
     {
         QStringList all;
-        for (const SlotSpec &spec : allSlots())
-            all.append(spec.name + QLatin1Char('=') + show(spec.name));
+        for (const SlotDef &def : allSlots())
+            all.append(def.name + QLatin1Char('=') + show(def.name));
         return all;
     }
 

@@ -52,7 +52,7 @@ struct Window {
     {
         form->link().openAtSpeed(0);
         form->state().profileIndex = profile;
-        form->context().connection->showConnectionState();
+        form->controller<ConnectionController>().showConnectionState();
     }
     // Connects through the connect button; on RS485 then chooses bus ID 3.
     void connect(bool rs485)

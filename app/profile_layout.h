@@ -22,10 +22,10 @@ struct ControlPlacement {
 // The height of a memo, which advances the running top of its section when shown.
 using MemoHeight = std::function<int(QStringView memoName)>;
 
-// The memo heights of the window's design.
+// The memo heights the window is built with.
 int designMemoHeight(QStringView memoName);
 
 // Visibility and geometry of every control the feature matrix governs, for the given
-// profile. Hidden controls are placed too, at the running top where they would have gone,
-// so that a later profile that shows them finds them in place. Pure: nothing is touched.
+// profile: the stacking of device/line_stacking.h laid out in the line shapes' pixels.
+// The parameter rows of the stacked sections get their place and width only here.
 QList<ControlPlacement> placeProfile(int profile, const MemoHeight &memoHeight = designMemoHeight);

@@ -47,7 +47,7 @@ enum ControlFlag {
 // One control of the window: its name, kind, parent (empty for the client area),
 // design geometry relative to the parent, and design caption. For drop-down lists and
 // radio groups, items are the design choices; selected is the index chosen at start.
-struct ControlSpec {
+struct ControlDef {
     QString name;
     ControlKind kind;
     QString parent;
@@ -58,4 +58,4 @@ struct ControlSpec {
     int selected = -1;
 };
 
-using ControlTable = std::vector<ControlSpec>;
+using ControlTable = std::vector<ControlDef>;

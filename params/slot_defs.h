@@ -4,11 +4,11 @@
 
 // A value control that parameter access reads or writes, with its kind and, for lists
 // and radio groups, its number of items.
-struct SlotSpec {
+struct SlotDef {
     QString name;
     SlotKind kind = SlotKind::Text;
     int itemCount = 0;
 };
 
 // Every slot of the catalogue rows and of the table page's pin-selected edits, once each.
-const QList<SlotSpec> &allSlots();
+const QList<SlotDef> &allSlots();

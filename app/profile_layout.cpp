@@ -1,6 +1,7 @@
-#include "device/layout_placer.h"
+#include "app/profile_layout.h"
 
-#include "device/feature_matrix.h"
+#include "app/composition/composition.h"
+#include "device/line_stacking.h"
 
 #include <array>
 
@@ -14,8 +15,10 @@ struct SlotGeometry {
 };
 
 constexpr int kKeep = ControlPlacement::kKeepWidth;
-constexpr int kLineStep = 25;
+// The first line of a section sits this far below the top of its group box; each shown
+// line of shapes A to D moves the next one down by a line step.
 constexpr int kSectionTop = 10;
+constexpr int kLineStep = 25;
 
 // Labels sit 5 and value controls 3 pixels lower than the buttons, so that their texts
 // line up with the button captions.
@@ -52,16 +55,6 @@ const std::array<SlotGeometry, kLineSlots> &slotsOf(LineShape shape)
     return kShapeA;
 }
 
-int lineAdvance(const LayoutLine &line, const MemoHeight &memoHeight)
-{
-    return line.shape == LineShape::E ? memoHeight(line.controls.front()) : kLineStep;
-}
-
-void placeGroup(QList<ControlPlacement> &placements, QStringView name, bool shown)
-{
-    placements.append({name.toString(), shown, false, 0, 0, 0});
-}
-
 void placeLine(QList<ControlPlacement> &placements, const LayoutLine &line, bool shown, int y)
 {
     const auto &geometries = slotsOf(line.shape);
@@ -79,29 +72,26 @@ void placeLine(QList<ControlPlacement> &placements, const LayoutLine &line, bool
 
 int designMemoHeight(QStringView memoName)
 {
-    if (memoName == u"memLts")
-        return 15;
-    if (memoName == u"memOd")
-        return 77;
+    static const ControlTable controls = composition::all();
+    for (const ControlDef &def : controls) {
+        if (def.name == memoName)
+            return def.geometry.height();
+    }
     return 0;
 }
 
 QList<ControlPlacement> placeProfile(int profile, const MemoHeight &memoHeight)
 {
-    const int column = profileColumn(profile);
+    const auto advance = [&memoHeight](const LayoutLine &line) {
+        return line.shape == LineShape::E ? memoHeight(line.controls.front()) : kLineStep;
+    };
     QList<ControlPlacement> placements;
-    std::array<int, kSectionCount + 1> top{};
-    top.fill(kSectionTop);
-    for (const LayoutLine &line : layoutLines()) {
-        const bool shown = featureShown(line.row, column);
-        if (line.shape == LineShape::Group) {
-            placeGroup(placements, line.controls.front(), shown);
-            continue;
-        }
-        int &y = top.at(line.section);
-        placeLine(placements, line, shown, y);
-        if (shown)
-            y += lineAdvance(line, memoHeight);
+    for (const StackedLine &stacked : stackProfile(profile, advance)) {
+        const LayoutLine &line = *stacked.line;
+        if (line.shape == LineShape::Group)
+            placements.append({line.controls.front().toString(), stacked.shown, false, 0, 0, 0});
+        else
+            placeLine(placements, line, stacked.shown, kSectionTop + stacked.offset);
     }
     return placements;
 }
