@@ -131,10 +131,18 @@ std::pair<QString, QString> Link::unwrapAddressedReply(const QString &reply)
     return {reply.left(space), reply.mid(space + 1)};
 }
 
+QString Link::payloadOf(const QString &reply) const
+{
+    if (!m_rs485)
+        return reply;
+    const auto [head, payload] = unwrapAddressedReply(reply);
+    return head == QString::number(m_rs485Id) ? payload : QString();
+}
+
 QString Link::query(const QString &text)
 {
     if (m_rs485)
-        return unwrapAddressedReply(transact(addressCommand(text, m_rs485Id))).second;
+        return payloadOf(transact(addressCommand(text, m_rs485Id)));
     return transact(text);
 }
 
@@ -150,7 +158,7 @@ QString Link::queryLogged(const QString &text)
     }
     logLine(sent);
     logLine(reply);
-    return m_rs485 ? unwrapAddressedReply(reply).second : reply;
+    return payloadOf(reply);
 }
 
 void Link::logLine(const QString &text)

@@ -152,6 +152,27 @@ private slots:
         QCOMPARE(reply.size(), Link::kMaxReplyBytes);
     }
 
+    // No reply of the protocol comes near 128 bytes; a line that streams is cut there, by
+    // both readers, and what follows is left to the next transaction to discard.
+    void streamIsCutAt128Bytes()
+    {
+        m_port.replies = {QByteArray(1000, 'x')};
+        QCOMPARE(m_link.transact(QStringLiteral("ver")), QString(128, u'x'));
+        m_port.input = QByteArray(300, 'y');
+        QCOMPARE(m_link.readReplyLine(), QString(128, u'y'));
+        QCOMPARE(m_port.input.size(), 300 - 128);
+    }
+
+    void rs485QueryDropsAnotherUnitsReply()
+    {
+        m_link.setRs485(true);
+        m_link.setRs485Id(1);
+        m_port.replies = {"5 OK\r\n", "1 OK\r\n"};
+        QCOMPARE(m_link.query(QStringLiteral("fsp")), QString());
+        QCOMPARE(m_link.query(QStringLiteral("fsp")), QStringLiteral("OK"));
+        QCOMPARE(m_port.written, (QList<QByteArray>{"fsp 1", "fsp 1"}));
+    }
+
     void rxEventsEnabledAfterFirstTransaction()
     {
         ScriptedPort port;
@@ -244,6 +265,8 @@ private slots:
         QTest::addColumn<QString>("payload");
         QTest::newRow("addressed reply") << QByteArray("3 OK\r\n") << "OK";
         QTest::newRow("reply without id") << QByteArray("OK\r\n") << "";
+        QTest::newRow("reply from unit 5") << QByteArray("5 OK\r\n") << "";
+        QTest::newRow("reply from unit 33") << QByteArray("33 OK\r\n") << "";
     }
     void rs485AddressesAndStripsTheId()
     {
