@@ -1,37 +1,29 @@
 #include "link/hardware_serial_port.h"
 
+#include "link/open_error_text.h"
 #include "link/serial_error.h"
 
-#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
-#include <grp.h>
-#include <sys/stat.h>
+#include <poll.h>
 #endif
 
 namespace
 {
 
-QString permissionHint(const QString &path)
+// A line whose other end has gone (a device unplugged, a pseudo-terminal's master closed)
+// reports a hang-up or an error on its descriptor.
+bool lineHungUp(int fd)
 {
 #ifdef Q_OS_UNIX
-    struct stat st {
-    };
-    const QByteArray local = QFileInfo(path).canonicalFilePath().toLocal8Bit();
-    if (!local.isEmpty() && ::stat(local.constData(), &st) == 0) {
-        if (const group *owner = ::getgrgid(st.st_gid))
-            return QStringLiteral(" Ask an administrator to add your user to the group '%1' "
-                                  "that owns the device, then log in again.")
-                .arg(QString::fromLocal8Bit(owner->gr_name));
-    }
-    return QStringLiteral(" Ask an administrator to add your user to the group that owns "
-                          "the device (for example 'dialout').");
+    pollfd line{fd, 0, 0};
+    return fd >= 0 && ::poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
 #else
-    Q_UNUSED(path);
-    return QString();
+    Q_UNUSED(fd);
+    return false;
 #endif
 }
 
@@ -86,12 +78,13 @@ void HardwareSerialPort::open(qint32 baudRate)
     m_serial.setStopBits(QSerialPort::OneStop);
     m_serial.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_serial.open(QIODevice::ReadWrite)) {
-        const QSerialPort::SerialPortError code = m_serial.error();
-        QString text =
-            QStringLiteral("Cannot open serial port %1: %2.")
-                .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name, m_serial.errorString());
-        if (code == QSerialPort::PermissionError)
-            text += permissionHint(m_name);
+        // QSerialPort reports a port that another program holds as a permission error too.
+        const QString text =
+            m_serial.error() == QSerialPort::PermissionError
+                ? permissionErrorText(m_name, deviceFileAccess(m_name))
+                : QStringLiteral("Cannot open serial port %1: %2.")
+                      .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name,
+                           m_serial.errorString());
         m_serial.clearError();
         throw SerialError(text);
     }
@@ -115,8 +108,17 @@ void HardwareSerialPort::throwIfFailed(const QString &what)
         m_serial.clearError();
         return;
     }
+    // The error text of a failed read is often that of a later call on the dead line, so
+    // the line itself is asked whether it is still there.
+    const bool gone = code == QSerialPort::ResourceError ||
+                      ((code == QSerialPort::ReadError || code == QSerialPort::WriteError) &&
+                       lineHungUp(int(m_serial.handle())));
     const QString text =
-        QStringLiteral("Serial port %1: %2 failed: %3.").arg(m_name, what, m_serial.errorString());
+        gone ? QStringLiteral("Serial port %1: the device was disconnected or the port was "
+                              "closed (%2 failed).")
+                   .arg(m_name, what)
+             : QStringLiteral("Serial port %1: %2 failed: %3.")
+                   .arg(m_name, what, m_serial.errorString());
     m_serial.clearError();
     throw SerialError(text);
 }

@@ -1,4 +1,5 @@
 #include "link/link.h"
+#include "link/open_error_text.h"
 #include "link/serial_error.h"
 #include "tests/support/scripted_port.h"
 
@@ -72,6 +73,36 @@ private slots:
         const auto [head, payload] = Link::unwrapAddressedReply(reply);
         QTEST(head, "head");
         QTEST(payload, "payload");
+    }
+
+    void permissionErrorText_data()
+    {
+        QTest::addColumn<bool>("userReadWrite");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("groupIsRoot");
+        QTest::addColumn<bool>("groupReadWrite");
+        QTest::addColumn<QString>("text");
+        const QString head = QStringLiteral("Cannot open serial port /dev/ttyUSB0: ");
+        const QString inUse = head + QStringLiteral("it is in use by another program.");
+        const QString denied = head + QStringLiteral("permission denied.");
+        QTest::newRow("held by another program") << true << "dialout" << false << true << inUse;
+        QTest::newRow("held, owned by root") << true << "root" << true << false << inUse;
+        QTest::newRow("joining the group helps")
+            << false << "dialout" << false << true
+            << denied + QStringLiteral(" Ask an administrator to add your user to the group "
+                                       "'dialout' that owns the device, then log in again.");
+        QTest::newRow("group root") << false << "root" << true << true << denied;
+        QTest::newRow("group may only read") << false << "dialout" << false << false << denied;
+        QTest::newRow("group unknown") << false << "" << false << true << denied;
+    }
+    void permissionErrorText()
+    {
+        QFETCH(bool, userReadWrite);
+        QFETCH(QString, group);
+        QFETCH(bool, groupIsRoot);
+        QFETCH(bool, groupReadWrite);
+        const DeviceFileAccess access{userReadWrite, group, groupIsRoot, groupReadWrite};
+        QTEST(::permissionErrorText(QStringLiteral("/dev/ttyUSB0"), access), "text");
     }
 
     void logKeepsAtMost1001Lines()
