@@ -42,6 +42,8 @@ enum ControlFlag {
     Hidden = 0x100,
     Checked = 0x200,
     ScrollBar = 0x400,
+    // A drop-down list whose text the user may also type.
+    Editable = 0x800,
 };
 
 // One control of the window: its name, kind, parent (empty for the client area),
