@@ -50,7 +50,8 @@ QString cell(const Scan &scan)
 {
     if (scan.seconds < 0)
         return QStringLiteral("no sim");
-    return QString::number(scan.seconds, 'f', 2) + (scan.found ? QStringLiteral(" found") : QString());
+    return QString::number(scan.seconds, 'f', 2) +
+           (scan.found ? QStringLiteral(" found") : QString());
 }
 
 } // namespace
