@@ -27,18 +27,31 @@ bool lineHungUp(int fd)
 #endif
 }
 
+bool lineFailure(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+}
+
 } // namespace
 
 HardwareSerialPort::HardwareSerialPort(QObject *parent) : SerialPort(parent)
 {
     // readyRead also fires inside blocking waits; the receive event is handed to the
     // event loop so that it never runs in the middle of a transaction.
-    connect(&m_serial, &QSerialPort::readyRead, this, [this] {
+    const auto queueRxChar = [this] {
         if (m_rxQueued)
             return;
         m_rxQueued = true;
         QMetaObject::invokeMethod(this, &HardwareSerialPort::deliverRxChar, Qt::QueuedConnection);
-    });
+    };
+    connect(&m_serial, &QSerialPort::readyRead, this, queueRxChar);
+    // A line that fails while no transaction runs is reported through the receive event as
+    // well, so that its handler meets the failure and the window learns of it at once.
+    connect(&m_serial, &QSerialPort::errorOccurred, this,
+            [queueRxChar](QSerialPort::SerialPortError error) {
+                if (lineFailure(error))
+                    queueRxChar();
+            });
 }
 
 void HardwareSerialPort::deliverRxChar()
@@ -47,7 +60,7 @@ void HardwareSerialPort::deliverRxChar()
     if (!m_serial.isOpen())
         return;
     const qint64 count = m_serial.bytesAvailable();
-    if (count > 0)
+    if (count > 0 || lineFailure(m_serial.error()))
         emit rxChar(count);
 }
 
@@ -79,12 +92,11 @@ void HardwareSerialPort::open(qint32 baudRate)
     m_serial.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_serial.open(QIODevice::ReadWrite)) {
         // QSerialPort reports a port that another program holds as a permission error too.
-        const QString text =
-            m_serial.error() == QSerialPort::PermissionError
-                ? permissionErrorText(m_name, deviceFileAccess(m_name))
-                : QStringLiteral("Cannot open serial port %1: %2.")
-                      .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name,
-                           m_serial.errorString());
+        const QString text = m_serial.error() == QSerialPort::PermissionError
+                                 ? permissionErrorText(m_name, deviceFileAccess(m_name))
+                                 : QStringLiteral("Cannot open serial port %1: %2.")
+                                       .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name,
+                                            m_serial.errorString());
         m_serial.clearError();
         throw SerialError(text);
     }

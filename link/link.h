@@ -56,7 +56,13 @@ public:
     // The receive event: takes up to count pending bytes and logs each line that a carriage
     // return completes; line feeds are dropped. partialLine carries the text after the last
     // carriage return from one event to the next. Reads nothing while rxEventsEnabled is false.
+    // A failed line raises its SerialError here, with the port closed, whatever the count.
     void logReceived(qint64 count, QString &partialLine);
+    // What went over the line since the link was made: command lines written, and bytes
+    // taken from the port by transactions, line reads and receive events.
+    qint64 linesSent() const { return m_linesSent; }
+    qint64 bytesReceived() const { return m_bytesReceived; }
+
     // 0 when the reply equals expected exactly, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
@@ -77,4 +83,6 @@ private:
     bool m_rs485 = false;
     int m_rs485Id = 1;
     bool m_rxEventsEnabled = false;
+    qint64 m_linesSent = 0;
+    qint64 m_bytesReceived = 0;
 };
