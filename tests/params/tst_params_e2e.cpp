@@ -150,6 +150,7 @@ private slots:
     {
         Session s(false, {u"--fault"_s, u"reply=ltx:many"_s});
         QVERIFY(s.open());
+        const qsizetype opened = s.sim.mark();
         MemoryValueSlots controls;
         ParameterAccess access(s.link, controls);
         try {
@@ -158,7 +159,10 @@ private slots:
         } catch (const ConversionError &error) {
             QCOMPARE(error.text(), u"'many' is not a valid integer value"_s);
         }
-        QCOMPARE(s.sim.received(), QStringList{u"ltx 2"_s});
+        s.link.close();
+        const SimTraffic traffic = s.sim.drainedSince(opened, kFastSpeed);
+        QCOMPARE(traffic.commands(), QStringList{u"ltx 2"_s});
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 
     void cli_data()
@@ -169,43 +173,46 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
+        QTest::addColumn<QStringList>("sent");
         QTest::newRow("get text") << QStringList{} << QStringList{u"set ptp 1 1500"_s}
                                   << QStringList{u"get"_s, u"ptp"_s, u"1"_s} << 0
-                                  << u"ptp 1 1500\n"_s << QString();
+                                  << u"ptp 1 1500\n"_s << QString() << QStringList{u"ptp 1"_s};
         QTest::newRow("get mask") << QStringList{} << QStringList{u"set soe 0 149"_s}
                                   << QStringList{u"get"_s, u"soe"_s, u"0"_s} << 0
-                                  << u"soe 0 149\n"_s << QString();
+                                  << u"soe 0 149\n"_s << QString() << QStringList{u"soe 0"_s};
         QTest::newRow("get pair") << QStringList{} << QStringList{u"set od 10 20"_s}
                                   << QStringList{u"get"_s, u"od"_s} << 0 << u"od 10 20\n"_s
-                                  << QString();
+                                  << QString() << QStringList{u"od"_s};
         QTest::newRow("get index without item")
             << QStringList{u"--fault"_s, u"reply=si0:12"_s} << QStringList{}
-            << QStringList{u"get"_s, u"si0"_s} << 0 << u"si0 -1\n"_s << QString();
+            << QStringList{u"get"_s, u"si0"_s} << 0 << u"si0 -1\n"_s << QString()
+            << QStringList{u"si0"_s};
         QTest::newRow("get position")
             << QStringList{} << QStringList{u"set rsp 25"_s} << QStringList{u"get"_s, u"gp"_s} << 0
-            << u"rsp 25\n"_s << QString();
+            << u"rsp 25\n"_s << QString() << QStringList{u"gp"_s};
         QTest::newRow("get version")
             << QStringList{} << QStringList{} << QStringList{u"get"_s, u"ver"_s} << 0
-            << u"版本:"_s + kIdent + u'\n' << QString();
-        QTest::newRow("get hidden")
-            << QStringList{} << QStringList{u"set lty 4 30"_s}
-            << QStringList{u"get"_s, u"lty"_s, u"4"_s} << 0 << u"lty 4 30\n"_s << QString();
+            << u"版本:"_s + kIdent + u'\n' << QString() << QStringList{u"ver"_s};
+        QTest::newRow("get hidden") << QStringList{} << QStringList{u"set lty 4 30"_s}
+                                    << QStringList{u"get"_s, u"lty"_s, u"4"_s} << 0
+                                    << u"lty 4 30\n"_s << QString() << QStringList{u"lty 4"_s};
         QTest::newRow("get not an integer")
             << QStringList{u"--fault"_s, u"reply=soi:x1"_s} << QStringList{}
             << QStringList{u"get"_s, u"soi"_s, u"0"_s} << 1 << QString()
-            << u"'x1' is not a valid integer value\n"_s;
+            << u"'x1' is not a valid integer value\n"_s << QStringList{u"soi 0"_s};
         QTest::newRow("set") << QStringList{} << QStringList{}
                              << QStringList{u"set"_s, u"ptj"_s, u"2"_s, u"5"_s} << 0
-                             << u"ptj 2 5\nOK\n"_s << QString();
-        QTest::newRow("set refused") << QStringList{u"--fault"_s, u"refuse=ptl"_s} << QStringList{}
-                                     << QStringList{u"set"_s, u"ptl"_s, u"3"_s, u"9"_s} << 1
-                                     << u"ptl 3 9\nERR\n"_s << QString();
+                             << u"ptj 2 5\nOK\n"_s << QString() << QStringList{u"ptj 2 5"_s};
+        QTest::newRow("set refused")
+            << QStringList{u"--fault"_s, u"refuse=ptl"_s} << QStringList{}
+            << QStringList{u"set"_s, u"ptl"_s, u"3"_s, u"9"_s} << 1 << u"ptl 3 9\nERR\n"_s
+            << QString() << QStringList{u"ptl 3 9"_s};
         QTest::newRow("set action")
             << QStringList{} << QStringList{} << QStringList{u"set"_s, u"fsp"_s} << 0
-            << u"fsp\nOK\n"_s << QString();
+            << u"fsp\nOK\n"_s << QString() << QStringList{u"fsp"_s};
         QTest::newRow("set value no control holds")
             << QStringList{} << QStringList{} << QStringList{u"set"_s, u"pto"_s, u"1"_s, u"16"_s}
-            << 2 << QString() << u"16 is out of range 0 to 15\n"_s;
+            << 2 << QString() << u"16 is out of range 0 to 15\n"_s << QStringList();
     }
     void cli()
     {
@@ -215,14 +222,19 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
+        QFETCH(QStringList, sent);
         Session s(false, simExtra);
         QVERIFY(s.sim.started());
         for (const QString &command : before)
             QCOMPARE(runCli(s, command.split(u' ')).exitCode, 0);
+        const qsizetype prepared = s.sim.mark();
         const CliRun result = runCli(s, args);
         QCOMPARE(result.err, err);
         QCOMPARE(result.out, out);
         QCOMPARE(result.exitCode, exitCode);
+        const SimTraffic traffic = s.sim.drainedSince(prepared, kFastSpeed);
+        QCOMPARE(traffic.commands(), sent);
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 };
 
