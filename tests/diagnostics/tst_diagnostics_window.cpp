@@ -1,4 +1,5 @@
 #include "app/connection_controller.h"
+#include "app/controllers.h"
 #include "app/diagnostics_controller.h"
 #include "app/main_window.h"
 #include "app/parameter_controller.h"

@@ -1,4 +1,5 @@
 #include "app/connection_controller.h"
+#include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
