@@ -1,6 +1,7 @@
 #include "app/language_controller.h"
 
 #include "app/app_context.h"
+#include "app/widgets/label_fit.h"
 #include "app/widgets/radio_group.h"
 #include "i18n/fonts.h"
 #include "i18n/text_tables.h"
@@ -40,9 +41,10 @@ void setCaption(QObject *control, const QString &text)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(control))
+    else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        fitLabelToText(label);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(control))
         edit->setText(text);
     else if (auto *group = qobject_cast<QGroupBox *>(control))
         group->setTitle(text);
@@ -72,6 +74,7 @@ void setNoteLines(QObject *control, const QStringList &lines)
         rich->setPlainText(lines.join(u'\n'));
     } else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(lines.join(u'\n'));
+        fitLabelToText(label);
     }
 }
 
