@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "app/profile_layout.h"
-#include "app/widgets/label_fit.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
 #include "device/bus_id.h"
@@ -129,7 +128,6 @@ void ConnectionController::applyProfile(int profile)
         const int width =
             placement.width == ControlPlacement::kKeepWidth ? widget->width() : placement.width;
         widget->setGeometry(placement.left, placement.top, width, widget->height());
-        fitLabelToText(qobject_cast<QLabel *>(widget));
     }
 }
 
