@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -70,6 +71,9 @@ void setNoteLines(QObject *control, const QStringList &lines)
         plain->clear();
         for (const QString &line : lines)
             plain->appendPlainText(line);
+        // Adding lines leaves the view at the last one; a note is read from its first.
+        plain->moveCursor(QTextCursor::Start);
+        plain->verticalScrollBar()->setValue(0);
     } else if (auto *rich = qobject_cast<QTextEdit *>(control)) {
         rich->setPlainText(lines.join(u'\n'));
     } else if (auto *label = qobject_cast<QLabel *>(control)) {
