@@ -30,9 +30,9 @@ std::vector<CaptionFit> buildFits()
         {u"labBackUp"_s, QRect(10, 108, 288, 15), kCondensed,
          u"the English note is 319 px at 12 px and the group has no room for a second line"_s},
         {u"gbSelfTest"_s, QRect(310, 487, 300, 49), QFont::Unstretched,
-         u"moves 7 px down under gbBackUp and ends at the page's bottom"_s},
+         u"the self-test groups move 7 px down under gbBackUp and end at the page's bottom"_s},
         {u"gbO1SelfTest"_s, QRect(310, 487, 300, 49), QFont::Unstretched,
-         u"moves 7 px down under gbBackUp and ends at the page's bottom"_s},
+         u"the self-test groups move 7 px down under gbBackUp and end at the page's bottom"_s},
         {u"edtEtFreq"_s, QRect(108, 13, 60, 19), QFont::Unstretched,
          u"right of labEtFreq, 97 px in English"_s},
         {u"labEtFreqE"_s, QRect(174, 16, 110, 14), QFont::Unstretched,
@@ -61,20 +61,19 @@ std::vector<CaptionFit> buildFits()
         const int top = 16 + (n - 1) * 24;
         fits.push_back({u"edtPtTable"_s + QString::number(n), QRect(98, top, 82, 21),
                         QFont::Unstretched,
-                        u"right of its label; \"Interval distance\" is 87 px in English"_s});
+                        u"the generator's fields move right of their labels, of which "
+                        u"\"Interval distance\" is 87 px in English"_s});
     }
-    // The debug IO rows: "OFF" needs 38 px with its indicator and the row ends at 189, so
-    // "ON" and "Normal", which need 34 and 52, move left to keep a gap before the next
-    // indicator.
-    const QStringList rows{u"EDS1"_s, u"EDS2"_s, u"ECS1"_s, u"ECS2"_s};
-    for (const QString &row : rows) {
+    // "OFF" needs 38 px with its indicator and a debug IO row ends at 189, so "ON" and
+    // "Normal", which need 34 and 52, move left to keep a gap before the next indicator.
+    const QString debugRow =
+        u"the debug IO rows: OFF 2 px wider and 2 px left, ON 6 px left, Normal 8 px narrower"_s;
+    for (const QString &row : {u"EDS1"_s, u"EDS2"_s, u"ECS1"_s, u"ECS2"_s}) {
         const QString forced = u"rb"_s + row + u'4';
-        fits.push_back({u"rb"_s + row + u"Normal1"_s, QRect(56, 1, 54, 16), QFont::Unstretched,
-                        u"8 px narrower for the moved ON"_s});
-        fits.push_back({forced + u"On1"_s, QRect(113, 1, 35, 16), QFont::Unstretched,
-                        u"6 px left for the wider OFF"_s});
-        fits.push_back({forced + u"Off1"_s, QRect(151, 1, 38, 16), QFont::Unstretched,
-                        u"\"OFF\" and its indicator need 38 px; the row ends at 189"_s});
+        fits.push_back(
+            {u"rb"_s + row + u"Normal1"_s, QRect(56, 1, 54, 16), QFont::Unstretched, debugRow});
+        fits.push_back({forced + u"On1"_s, QRect(113, 1, 35, 16), QFont::Unstretched, debugRow});
+        fits.push_back({forced + u"Off1"_s, QRect(151, 1, 38, 16), QFont::Unstretched, debugRow});
     }
     return fits;
 }
