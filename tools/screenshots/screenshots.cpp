@@ -1,9 +1,10 @@
 // Saves a PNG of every page of the main window: disconnected in both languages, and
 // connected in both languages to simulated controllers of three device profiles, with the
-// page-trigger page in both of its modes.
+// page-trigger page in both of its modes; and the about box.
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
+#include "app/windows/about_window.h"
 #include "tools/sim_launcher/sim_launcher.h"
 
 #include <QAction>
@@ -83,6 +84,13 @@ int main(int argc, char *argv[])
         ok = shootPages(form, dir, QStringLiteral("zh")) && ok;
         switchLanguage(form, QStringLiteral("mmEnglish"));
         ok = shootPages(form, dir, QStringLiteral("en")) && ok;
+    }
+
+    {
+        TfrmAboutKor about;
+        about.show();
+        settle();
+        ok = about.grab().save(QStringLiteral("%1/about.png").arg(dir)) && ok;
     }
 
     const struct {
