@@ -30,8 +30,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextEdit>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 
@@ -152,11 +152,11 @@ void checkLabel(QLabel *label, QList<Fault> &faults)
         const QRect needed =
             metrics.boundingRect(QRect(0, 0, area.width(), 10000), Qt::TextWordWrap, text);
         if (needed.width() > area.width() || needed.height() > area.height() + kLeading)
-            faults.append(
-                {label->objectName(), text,
-                 u"wraps to "_s + QString::number(needed.width()) + u" x "_s +
-                     QString::number(needed.height()) + u" in "_s + QString::number(area.width()) +
-                     u" x "_s + QString::number(area.height())});
+            faults.append({label->objectName(), text,
+                           u"wraps to "_s + QString::number(needed.width()) + u" x "_s +
+                               QString::number(needed.height()) + u" in "_s +
+                               QString::number(area.width()) + u" x "_s +
+                               QString::number(area.height())});
         return;
     }
     const int need = metrics.horizontalAdvance(text);
@@ -177,9 +177,9 @@ void checkNote(QPlainTextEdit *note, QList<Fault> &faults)
         high += layout->blockBoundingRect(block).height();
     const int shown = note->viewport()->height();
     if (high > shown + kLeading)
-        faults.append({note->objectName(), note->toPlainText().left(40),
-                       u"is "_s + QString::number(high) + u" px high in "_s +
-                           QString::number(shown)});
+        faults.append(
+            {note->objectName(), note->toPlainText().left(40),
+             u"is "_s + QString::number(high) + u" px high in "_s + QString::number(shown)});
 }
 
 // Design places where two controls share pixels: the PT-mode note starts a pixel above the
@@ -188,8 +188,8 @@ void checkNote(QPlainTextEdit *note, QList<Fault> &faults)
 bool overlapsByDesign(const QWidget *a, const QWidget *b)
 {
     static const QList<QSet<QString>> pairs{
-        {u"rgPtm"_s, u"memPtm"_s},          {u"edtLts"_s, u"memLts"_s},
-        {u"edtOd2"_s, u"memOd"_s},          {u"gbPageTrigger1"_s, u"gbPto"_s},
+        {u"rgPtm"_s, u"memPtm"_s},         {u"edtLts"_s, u"memLts"_s},
+        {u"edtOd2"_s, u"memOd"_s},         {u"gbPageTrigger1"_s, u"gbPto"_s},
         {u"gbPageTrigger2"_s, u"gbPto"_s},
     };
     return pairs.contains(QSet<QString>{a->objectName(), b->objectName()});
@@ -201,7 +201,8 @@ void checkPlace(QWidget *widget, QWidget *page, QList<Fault> &faults)
 {
     QWidget *parent = widget->parentWidget();
     if (!parent->rect().contains(widget->geometry()))
-        faults.append({widget->objectName(), {},
+        faults.append({widget->objectName(),
+                       {},
                        u"leaves its parent "_s + parent->objectName() + u": "_s +
                            rectText(widget->geometry()) + u" in "_s + rectText(parent->rect())});
     for (QObject *child : parent->children()) {
@@ -213,7 +214,8 @@ void checkPlace(QWidget *widget, QWidget *page, QList<Fault> &faults)
         if (parent->children().indexOf(sibling) < parent->children().indexOf(widget))
             continue;
         if (widget->geometry().intersects(sibling->geometry()))
-            faults.append({widget->objectName(), {},
+            faults.append({widget->objectName(),
+                           {},
                            u"overlaps "_s + sibling->objectName() + u": "_s +
                                rectText(widget->geometry()) + u" and "_s +
                                rectText(sibling->geometry())});
@@ -403,8 +405,8 @@ void TestCaptions::everyFitIsNeeded()
                                       [&](const ControlDef &d) { return d.name == control; });
         QVERIFY(def != design.end());
         const bool stacked = def->geometry.topLeft().isNull();
-        widget->setGeometry(QRect(stacked ? widget->pos() : def->geometry.topLeft(),
-                                  def->geometry.size()));
+        widget->setGeometry(
+            QRect(stacked ? widget->pos() : def->geometry.topLeft(), def->geometry.size()));
         QFont font = widget->font();
         font.setStretch(QFont::Unstretched);
         widget->setFont(font);
