@@ -1,7 +1,9 @@
 #include "app/composition/control_builder.h"
 
+#include "app/composition/caption_fits.h"
 #include "app/composition/fonts.h"
 #include "app/name_registry.h"
+#include "app/widgets/label_fit.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
@@ -62,11 +64,19 @@ void ControlBuilder::build(const ControlTable &table)
         Q_ASSERT_X(parent, "ControlBuilder", "a parent is created before its children");
         QWidget *widget = create(def, parent);
         widget->setObjectName(def.name);
+        const CaptionFit *fit = captionFit(def.name);
         if (def.kind != ControlKind::Page)
-            widget->setGeometry(def.geometry);
+            widget->setGeometry(fit && fit->geometry.isValid() ? fit->geometry : def.geometry);
         applyLook(widget, def);
+        if (fit && fit->stretch != QFont::Unstretched) {
+            QFont font = widget->font();
+            font.setStretch(fit->stretch);
+            widget->setFont(font);
+        }
         if (def.flags & Hidden)
             widget->hide();
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !(def.flags & FixedSize))
+            markAutoSize(label);
         m_names.add(widget);
     }
 }
@@ -135,7 +145,7 @@ QWidget *ControlBuilder::create(const ControlDef &def, QWidget *parent)
             panel->setFrameShape(QFrame::Panel);
             panel->setFrameShadow(QFrame::Sunken);
             // The forced-output rows are narrow; the Kai page font would cut their captions.
-            panel->setFont(fonts::sansFont(10));
+            panel->setFont(fonts::sansFont(9));
         }
         return panel;
     }

@@ -42,8 +42,11 @@ enum ControlFlag {
     Hidden = 0x100,
     Checked = 0x200,
     ScrollBar = 0x400,
+    // A label whose text the connection state writes: it keeps its design size instead of
+    // sizing itself to its caption.
+    FixedSize = 0x800,
     // A drop-down list whose text the user may also type.
-    Editable = 0x800,
+    Editable = 0x1000,
 };
 
 // One control of the window: its name, kind, parent (empty for the client area),

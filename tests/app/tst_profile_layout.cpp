@@ -18,12 +18,33 @@ struct Geometry {
     int width;
 };
 
-QHash<QString, Geometry> placed(int profile)
+// The placements of a profile by name; asking for a control that is not placed fails the test
+// instead of reading as a hidden control at 0.
+class Placed
 {
-    QHash<QString, Geometry> byName;
-    for (const ControlPlacement &p : placeProfile(profile))
-        byName.insert(p.name, {p.visible, p.left, p.top, p.width});
-    return byName;
+public:
+    explicit Placed(int profile, const MemoHeight &memoHeight = designMemoHeight)
+    {
+        for (const ControlPlacement &p : placeProfile(profile, memoHeight))
+            m_byName.insert(p.name, {p.visible, p.left, p.top, p.width});
+    }
+
+    Geometry operator[](const QString &name) const
+    {
+        const auto found = m_byName.constFind(name);
+        if (found != m_byName.cend())
+            return *found;
+        QTest::qFail(qPrintable(u"not placed: "_s + name), __FILE__, __LINE__);
+        return {false, -1, -1, -1};
+    }
+
+private:
+    QHash<QString, Geometry> m_byName;
+};
+
+Placed placed(int profile, const MemoHeight &memoHeight = designMemoHeight)
+{
+    return Placed(profile, memoHeight);
 }
 
 } // namespace
@@ -109,10 +130,11 @@ private slots:
     void memoAdvancesByItsOwnHeight()
     {
         const auto tall = [](QStringView name) { return name == u"memLts" ? 40 : 77; };
-        for (const ControlPlacement &p : placeProfile(9, tall)) {
-            if (p.name == u"btnPts")
-                QCOMPARE(p.top, 75);
-        }
+        const auto at = placed(9, tall);
+        QCOMPARE(at[u"memLts"_s].top, 30);
+        QCOMPARE(at[u"btnPts"_s].top, 75);
+        QCOMPARE(at[u"btnOd"_s].top, 100);
+        QCOMPARE(at[u"memOd"_s].top, 145);
     }
 
     void ptoGroupOnlyOnProfileNine()

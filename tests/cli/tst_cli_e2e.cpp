@@ -42,14 +42,12 @@ private slots:
             << u"'5\\x0Dfac 9"_s + refused;
         QTest::newRow("set, beyond Latin-1")
             << QStringList{u"set"_s, u"lts"_s, u"1\u4E2D"_s} << u"'1\\x{4E2D}"_s + refused;
-        const QString oneCommand =
-            u"' holds a line end, a NUL or a character beyond Latin-1\n"_s;
+        const QString oneCommand = u"' holds a line end, a NUL or a character beyond Latin-1\n"_s;
         QTest::newRow("send, carriage return")
             << QStringList{u"send"_s, u"ver\rfac"_s}
             << u"send takes one command: 'ver\\x0Dfac"_s + oneCommand;
-        QTest::newRow("send, line feed")
-            << QStringList{u"send"_s, u"ver\nfsp"_s}
-            << u"send takes one command: 'ver\\x0Afsp"_s + oneCommand;
+        QTest::newRow("send, line feed") << QStringList{u"send"_s, u"ver\nfsp"_s}
+                                         << u"send takes one command: 'ver\\x0Afsp"_s + oneCommand;
         QTest::newRow("send, beyond Latin-1")
             << QStringList{u"send"_s, u"ifp \u00E9\u20AC"_s}
             << u"send takes one command: 'ifp \\xE9\\x{20AC}"_s + oneCommand;

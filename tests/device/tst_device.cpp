@@ -53,6 +53,8 @@ class TstDevice : public QObject
     Q_OBJECT
 
 private slots:
+    // The rows repeat the identification table as it stands, so they guard against a row
+    // changed by mistake rather than prove the table right.
     void identificationTable_data()
     {
         QTest::addColumn<QString>("text");

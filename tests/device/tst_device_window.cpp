@@ -140,11 +140,12 @@ private slots:
         // Selecting the found speed must not have run the speed change.
         QCOMPARE(w.sim().received(), (QStringList{u"        "_s, u"idn"_s}));
 
+        const qsizetype connected = w.sim().mark();
         w.click(u"btnComport"_s);
         QCOMPARE(w.connectCaption(), u"連線"_s);
         QVERIFY(allListedControlsEnabled(w, false));
         QCOMPARE(w.form->state().profileIndex, 8);
-        QCOMPARE(w.sim().received().size(), 2);
+        QCOMPARE(w.sim().drainedSince(connected, 2).text(), QString());
     }
 
     void unknownVersionStaysConnectedWithProfileZeroLayout()
@@ -334,9 +335,9 @@ private slots:
         connect(box, &QCheckBox::toggled, this, [&](bool on) {
             closedWhenCleared = !on && !w.form->link().connected() && box->isEnabled();
         });
-        const QStringList sentWhileConnected = w.sim().received();
+        const qsizetype connected = w.sim().mark();
         w.click(u"btnComport"_s);
-        QCOMPARE(w.sim().received(), sentWhileConnected);
+        QCOMPARE(w.sim().drainedSince(connected).text(), QString());
         QCOMPARE(w.connectCaption(), u"連線"_s);
         QVERIFY(closedWhenCleared);
         QVERIFY(!box->isChecked());

@@ -138,15 +138,12 @@ private slots:
     {
         QFETCH(QStringList, args);
         SimProcess sim;
+        QVERIFY(sim.started());
+        const qsizetype start = sim.mark();
         const CliRun run = runCli(QStringList{u"--port"_s, sim.path()} + args);
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains(u"selftest takes"_s));
-        // Nothing reached the controller: a command sent afterwards is the first it received.
-        QCOMPARE(
-            runCli({u"--port"_s, sim.path(), u"--speed"_s, u"0"_s, u"send"_s, u"ver"_s}).exitCode,
-            0);
-        QCOMPARE(sim.received(), QStringList{u"ver"_s});
-        QVERIFY(!sim.transcript().join(u'\n').contains(u"ignored"_s));
+        QCOMPARE(sim.drainedSince(start).text(), QString());
     }
 
     void helpNamesTheCommand()

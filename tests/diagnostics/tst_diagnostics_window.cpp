@@ -103,6 +103,12 @@ struct Window {
         return ticks;
     }
     QStringList sent() const { return port ? port->sent() : sim->received(); }
+    // Everything the simulator noted since the mark, with the window's port closed first.
+    SimTraffic drainedSince(qsizetype mark)
+    {
+        form->link().close();
+        return sim->drainedSince(mark);
+    }
     QStringList log() const { return form->trafficLog().lines(); }
     int testState() const { return form->state().testState; }
     bool allEnabled(const QStringList &names, bool enabled) const
@@ -632,16 +638,20 @@ private slots:
             expected.append(lamp + u" 0"_s);
         QCOMPARE(w.sent().mid(connected), expected);
         QCOMPARE(w.sim->transcript().count(u"< ERR"_s), refusals);
+        const qsizetype lampsDone = w.sim->mark();
 
         w.ui.whileBoxOpen = nullptr;
         w.raise(u"btn"_s + group + u"SelfTestInputClick"_s, u"btn"_s + group + u"SelfTestInput"_s);
         w.timerUntilBox(3);
         QCOMPARE(w.ui.boxes.size(), 4);
         QTEST(w.ui.boxes[3].text, "text");
-        QCOMPARE(w.sent().count(u"cr 254"_s), inputReads);
-        QCOMPARE(w.sent().mid(w.sent().size() - 4),
-                 (QStringList{lamps[0] + u" 0"_s, lamps[1] + u" 0"_s, lamps[2] + u" 0"_s,
-                              lamps[3] + u" 0"_s}));
+        const SimTraffic traffic = w.drainedSince(lampsDone);
+        const QStringList sent = traffic.commands();
+        QCOMPARE(sent.count(u"cr 254"_s), inputReads);
+        QCOMPARE(sent.mid(sent.size() - 4), (QStringList{lamps[0] + u" 0"_s, lamps[1] + u" 0"_s,
+                                                         lamps[2] + u" 0"_s, lamps[3] + u" 0"_s}));
+        QCOMPARE(traffic.lines.count(u"< ERR"_s), 0);
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 
     void engineeringCommandsOnTheSimulator()
@@ -649,9 +659,7 @@ private slots:
         Window w(QStringList{u"--ident"_s, kFirstIdent});
         w.raise(u"btnComportClick"_s, u"btnComport"_s);
         QVERIFY(w.form->link().connected());
-        const int connected = int(w.sent().size());
-        // The blank line of the connect sequence is the only command the controller refuses.
-        const qsizetype refusals = w.sim->transcript().count(u"< ERR"_s);
+        const qsizetype connected = w.sim->mark();
         w.tick(u"cbEngineerTest"_s, true);
         w.select(u"rbPT2On1"_s);
         w.select(u"rbLT4Off1"_s);
@@ -667,13 +675,15 @@ private slots:
         w.get<QLineEdit>(u"edtO1EtCount"_s)->setText(u"2"_s);
         QTest::mouseClick(w.get<QAbstractButton>(u"btnLT1Pulse"_s), Qt::LeftButton);
 
-        QCOMPARE(w.sent().mid(connected),
+        const SimTraffic traffic = w.drainedSince(connected);
+        QCOMPARE(traffic.commands(),
                  (QStringList{u"eps 2 2"_s, u"els 4 1"_s, u"els 4 0"_s, u"elp 4"_s, u"etf 1000"_s,
                               u"elc 2 1000"_s, u"eds 2 2"_s, u"eps 2 0"_s, u"cw 134 2"_s,
                               u"cw 134 3"_s, u"cw 134 0"_s, u"cw 129 2"_s, u"cw 129 3"_s,
                               u"cw 129 2"_s, u"cw 129 3"_s, u"cw 129 0"_s}));
-        QCOMPARE(w.sim->transcript().count(u"< ERR"_s), refusals);
-        QVERIFY(w.sim->transcript().contains(u"# unit 1: pulse on LT4"_s));
+        QCOMPARE(traffic.lines.count(u"< ERR"_s), 0);
+        QCOMPARE(traffic.ignored(), QStringList());
+        QVERIFY(traffic.lines.contains(u"# unit 1: pulse on LT4"_s));
     }
 };
 

@@ -142,6 +142,9 @@ private slots:
         }
     }
 
+    // The item counts repeat the catalogue's lists, so they guard against a count changed by
+    // mistake; which controls each row reads and writes is checked against the naming rule in
+    // tst_params_e2e.
     void defaults_data()
     {
         QTest::addColumn<QString>("name");

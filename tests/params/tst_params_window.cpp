@@ -244,8 +244,10 @@ private slots:
         w.showPage(u"tsPage3"_s);
         QVERIFY(!toggle->isChecked());
         QVERIFY(!w.form.state().pollPosition);
+        const qsizetype stopped = w.sim.mark();
         w.tick(20);
-        QCOMPARE(polls(), 2);
+        w.form.link().close();
+        QCOMPARE(w.sim.drainedSince(stopped, kFastSpeed).text(), QString());
     }
 
     // However a serial failure reaches the window, the user sees it once, and the window then

@@ -73,6 +73,12 @@ struct Window {
             lines.append(QString::fromLatin1(line));
         return lines;
     }
+    // Everything the simulator noted since the mark, with the window's port closed first.
+    SimTraffic drainedSince(qsizetype mark)
+    {
+        form->link().close();
+        return sim->drainedSince(mark);
+    }
     QPlainTextEdit *editor() const { return get<QPlainTextEdit>(u"memPtTable"_s); }
     QString editorText() const { return editor()->toPlainText(); }
     QStringList boxes() const
@@ -286,7 +292,7 @@ private slots:
         QVERIFY(w.sim->started());
         w.connect(rs485);
         QCOMPARE(w.form->state().profileIndex, 7);
-        const int from = w.sim->received().size();
+        const qsizetype from = w.sim->mark();
 
         // The generator's fields start at 0, 100 and 5.
         w.choose(u"rgPageTriggerTableSelect"_s, 1);
@@ -309,7 +315,9 @@ private slots:
             expected.append(u"ptr 2"_s);
         }
         expected.append(wire(rs485, u"pte 2"_s));
-        QCOMPARE(w.sim->received().mid(from), expected);
+        const SimTraffic traffic = w.drainedSince(from);
+        QCOMPARE(traffic.commands(), expected);
+        QCOMPARE(traffic.ignored(), QStringList());
         QCOMPARE(w.form->state().pageTables[1].size(), 5);
     }
 
@@ -327,7 +335,7 @@ private slots:
         w.connect(rs485);
         QCOMPARE(w.form->state().profileIndex, 1);
         QVERIFY(!w.get(u"btnO1Ptp1"_s)->isHidden());
-        const int from = w.sim->received().size();
+        const qsizetype from = w.sim->mark();
 
         w.choose(u"rgPtm"_s, 1);
         w.get<QLineEdit>(u"edtO1Ptp1"_s)->setText(u"1200"_s);
@@ -345,7 +353,9 @@ private slots:
                              wire(rs485, u"pte 1"_s)};
         expected += rs485 ? QStringList{wire(rs485, u"ptg 1 1"_s), wire(rs485, u"ptg 1 2"_s)}
                           : QStringList{u"ptr 1"_s};
-        QCOMPARE(w.sim->received().mid(from), expected);
+        const SimTraffic traffic = w.drainedSince(from);
+        QCOMPARE(traffic.commands(), expected);
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 };
 
