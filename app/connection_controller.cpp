@@ -9,7 +9,6 @@
 #include "device/connection_state.h"
 #include "device/speed_change.h"
 #include "i18n/text_tables.h"
-#include "link/serial_error.h"
 #include "params/integer_conversion.h"
 
 #include <QAction>
@@ -47,11 +46,7 @@ void ConnectionController::btnComportClick()
         showConnectionState();
         return;
     }
-    try {
-        connect();
-    } catch (const SerialError &error) {
-        reportSerialFailure(error);
-    }
+    connect();
 }
 
 void ConnectionController::connect()
@@ -137,12 +132,8 @@ void ConnectionController::btnRs485SetClick()
     m_ctx.link.setRs485Id(busId);
     m_ctx.names.get<QLabel>(u"labRs485Set"_s)
         ->setText(busIdLabel(m_ctx.state.idLabelPrefix, busId));
-    try {
-        const BusIdOutcome outcome = selectBusId(m_ctx.link, busId);
-        adoptProfile(outcome.profile, outcome.message == DeviceMessage::VersionError);
-    } catch (const SerialError &error) {
-        reportSerialFailure(error);
-    }
+    const BusIdOutcome outcome = selectBusId(m_ctx.link, busId);
+    adoptProfile(outcome.profile, outcome.message == DeviceMessage::VersionError);
 }
 
 void ConnectionController::cbCmdSumSelect()
@@ -154,11 +145,7 @@ void ConnectionController::cbCmdSumSelect()
         bar->setPanelText(1, reply);
         bar->setPanelText(0, command);
     };
-    try {
-        showMessage(changeLinkSpeed(m_ctx.link, speedIndex, store, showStatus).message);
-    } catch (const SerialError &error) {
-        reportSerialFailure(error);
-    }
+    showMessage(changeLinkSpeed(m_ctx.link, speedIndex, store, showStatus).message);
 }
 
 void ConnectionController::rgComportClick()
@@ -177,11 +164,4 @@ void ConnectionController::showMessage(DeviceMessage message)
     const UserInterface::Icon icon =
         deviceMessageIsError(message) ? UserInterface::Icon::Error : UserInterface::Icon::None;
     m_ctx.ui.messageBox(deviceMessageTitle(message), deviceMessageText(message), icon);
-}
-
-void ConnectionController::reportSerialFailure(const SerialError &error)
-{
-    m_ctx.ui.messageBox(m_ctx.window ? m_ctx.window->windowTitle() : QString(), error.text(),
-                        UserInterface::Icon::Error);
-    showConnectionState();
 }

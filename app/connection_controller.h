@@ -3,10 +3,10 @@
 #include "device/device_messages.h"
 
 struct AppContext;
-class SerialError;
 
 // Port selection, connect and disconnect, the device profile's rows, the RS485 ID and the link
-// speed.
+// speed. A serial failure is left to the window's handler runner, which shows it and then the
+// closed port.
 class ConnectionController
 {
 public:
@@ -25,8 +25,6 @@ private:
     // Shows the profile that an identification gave, reporting an unknown version.
     void adoptProfile(int profile, bool unknownVersion);
     void showMessage(DeviceMessage message);
-    // A serial failure closes the port; the window then shows the closed port.
-    void reportSerialFailure(const SerialError &error);
     bool rs485Selected() const;
 
     AppContext &m_ctx;

@@ -7,6 +7,7 @@
 #include "app/handler_table.h"
 #include "app/widgets/status_bar.h"
 #include "link/hardware_serial_port.h"
+#include "link/serial_error.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -187,6 +188,10 @@ void TForm1::runHandler(const std::function<void()> &body)
 {
     try {
         body();
+    } catch (const SerialError &error) {
+        // The link closed the port; once the user has seen why, the window shows it closed.
+        m_ctx.ui.messageBox(windowTitle(), error.text(), UserInterface::Icon::Error);
+        controller<ConnectionController>().showConnectionState();
     } catch (const std::exception &error) {
         m_ctx.ui.messageBox(windowTitle(), QString::fromUtf8(error.what()),
                             UserInterface::Icon::Error);

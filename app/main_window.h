@@ -66,6 +66,7 @@ private:
     void wire(const HandlerRow &row, QObject *sender);
     void fire(const HandlerRow &row, const HandlerEvent &event);
     // Errors that escape a handler end it; the user sees their text, the window goes on.
+    // A serial failure has closed the port, so the window then shows the port closed.
     void runHandler(const std::function<void()> &body);
     void keepOneTrainToggleDown(QObject *pressed);
 

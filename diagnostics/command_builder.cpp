@@ -1,5 +1,7 @@
 #include "diagnostics/command_builder.h"
 
+#include "link/sendable_text.h"
+
 namespace
 {
 
@@ -12,23 +14,7 @@ bool printable(QChar c)
 
 QString printableText(const QString &text)
 {
-    QString shown;
-    for (const QChar c : text) {
-        if (c == u'\\' || !printable(c)) {
-            // One byte as \xHH, a wider character as \x{HHHH}.
-            const bool wide = c.unicode() > 0xFF;
-            const QString hex =
-                QString::number(c.unicode(), 16).toUpper().rightJustified(wide ? 4 : 2, u'0');
-            shown += QStringLiteral("\\x");
-            if (wide)
-                shown += u'{' + hex + u'}';
-            else
-                shown += hex;
-            continue;
-        }
-        shown += c;
-    }
-    return shown;
+    return escapedText(text);
 }
 
 QString buildCommand(const QString &mnemonic, const QStringList &arguments)

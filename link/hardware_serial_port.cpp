@@ -1,38 +1,35 @@
 #include "link/hardware_serial_port.h"
 
+#include "link/open_error_text.h"
 #include "link/serial_error.h"
 
-#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
-#include <grp.h>
-#include <sys/stat.h>
+#include <poll.h>
 #endif
 
 namespace
 {
 
-QString permissionHint(const QString &path)
+// A line whose other end has gone (a device unplugged, a pseudo-terminal's master closed)
+// reports a hang-up or an error on its descriptor.
+bool lineHungUp(int fd)
 {
 #ifdef Q_OS_UNIX
-    struct stat st {
-    };
-    const QByteArray local = QFileInfo(path).canonicalFilePath().toLocal8Bit();
-    if (!local.isEmpty() && ::stat(local.constData(), &st) == 0) {
-        if (const group *owner = ::getgrgid(st.st_gid))
-            return QStringLiteral(" Ask an administrator to add your user to the group '%1' "
-                                  "that owns the device, then log in again.")
-                .arg(QString::fromLocal8Bit(owner->gr_name));
-    }
-    return QStringLiteral(" Ask an administrator to add your user to the group that owns "
-                          "the device (for example 'dialout').");
+    pollfd line{fd, 0, 0};
+    return fd >= 0 && ::poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
 #else
-    Q_UNUSED(path);
-    return QString();
+    Q_UNUSED(fd);
+    return false;
 #endif
+}
+
+bool lineFailure(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
 }
 
 } // namespace
@@ -41,12 +38,20 @@ HardwareSerialPort::HardwareSerialPort(QObject *parent) : SerialPort(parent)
 {
     // readyRead also fires inside blocking waits; the receive event is handed to the
     // event loop so that it never runs in the middle of a transaction.
-    connect(&m_serial, &QSerialPort::readyRead, this, [this] {
+    const auto queueRxChar = [this] {
         if (m_rxQueued)
             return;
         m_rxQueued = true;
         QMetaObject::invokeMethod(this, &HardwareSerialPort::deliverRxChar, Qt::QueuedConnection);
-    });
+    };
+    connect(&m_serial, &QSerialPort::readyRead, this, queueRxChar);
+    // A line that fails while no transaction runs is reported through the receive event as
+    // well, so that its handler meets the failure and the window learns of it at once.
+    connect(&m_serial, &QSerialPort::errorOccurred, this,
+            [queueRxChar](QSerialPort::SerialPortError error) {
+                if (lineFailure(error))
+                    queueRxChar();
+            });
 }
 
 void HardwareSerialPort::deliverRxChar()
@@ -55,7 +60,7 @@ void HardwareSerialPort::deliverRxChar()
     if (!m_serial.isOpen())
         return;
     const qint64 count = m_serial.bytesAvailable();
-    if (count > 0)
+    if (count > 0 || lineFailure(m_serial.error()))
         emit rxChar(count);
 }
 
@@ -86,12 +91,12 @@ void HardwareSerialPort::open(qint32 baudRate)
     m_serial.setStopBits(QSerialPort::OneStop);
     m_serial.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_serial.open(QIODevice::ReadWrite)) {
-        const QSerialPort::SerialPortError code = m_serial.error();
-        QString text =
-            QStringLiteral("Cannot open serial port %1: %2.")
-                .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name, m_serial.errorString());
-        if (code == QSerialPort::PermissionError)
-            text += permissionHint(m_name);
+        // QSerialPort reports a port that another program holds as a permission error too.
+        const QString text = m_serial.error() == QSerialPort::PermissionError
+                                 ? permissionErrorText(m_name, deviceFileAccess(m_name))
+                                 : QStringLiteral("Cannot open serial port %1: %2.")
+                                       .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name,
+                                            m_serial.errorString());
         m_serial.clearError();
         throw SerialError(text);
     }
@@ -115,8 +120,17 @@ void HardwareSerialPort::throwIfFailed(const QString &what)
         m_serial.clearError();
         return;
     }
+    // The error text of a failed read is often that of a later call on the dead line, so
+    // the line itself is asked whether it is still there.
+    const bool gone = code == QSerialPort::ResourceError ||
+                      ((code == QSerialPort::ReadError || code == QSerialPort::WriteError) &&
+                       lineHungUp(int(m_serial.handle())));
     const QString text =
-        QStringLiteral("Serial port %1: %2 failed: %3.").arg(m_name, what, m_serial.errorString());
+        gone ? QStringLiteral("Serial port %1: the device was disconnected or the port was "
+                              "closed (%2 failed).")
+                   .arg(m_name, what)
+             : QStringLiteral("Serial port %1: %2 failed: %3.")
+                   .arg(m_name, what, m_serial.errorString());
     m_serial.clearError();
     throw SerialError(text);
 }

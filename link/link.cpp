@@ -38,6 +38,7 @@ void Link::sendCommand(const QString &text)
         return;
     try {
         m_port.write(text.toLatin1() + '\r');
+        ++m_linesSent;
     } catch (const SerialError &error) {
         failAndClose(error);
     }
@@ -56,6 +57,7 @@ QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
         for (;;) {
             if (m_port.inputCount() > 0) {
                 idle.restart();
+                ++m_bytesReceived;
                 if (line.take(m_port.readByte()))
                     break;
                 if (++taken >= kMaxReplyBytes || total.elapsed() >= kMaxReplyMs)
@@ -81,7 +83,9 @@ void Link::logReceived(qint64 count, QString &partialLine)
         return;
     LineAssembler line(LineAssembler::EndRule::CrOnly, partialLine);
     try {
-        for (qint64 i = 0; i < count && m_port.inputCount() > 0; ++i) {
+        // The port is asked first, so that an event raised by a failed line meets the failure.
+        for (qint64 i = 0; m_port.inputCount() > 0 && i < count; ++i) {
+            ++m_bytesReceived;
             if (line.take(m_port.readByte())) {
                 logLine(partialLine);
                 partialLine.clear();
@@ -131,10 +135,18 @@ std::pair<QString, QString> Link::unwrapAddressedReply(const QString &reply)
     return {reply.left(space), reply.mid(space + 1)};
 }
 
+QString Link::payloadOf(const QString &reply) const
+{
+    if (!m_rs485)
+        return reply;
+    const auto [head, payload] = unwrapAddressedReply(reply);
+    return head == QString::number(m_rs485Id) ? payload : QString();
+}
+
 QString Link::query(const QString &text)
 {
     if (m_rs485)
-        return unwrapAddressedReply(transact(addressCommand(text, m_rs485Id))).second;
+        return payloadOf(transact(addressCommand(text, m_rs485Id)));
     return transact(text);
 }
 
@@ -150,7 +162,7 @@ QString Link::queryLogged(const QString &text)
     }
     logLine(sent);
     logLine(reply);
-    return m_rs485 ? unwrapAddressedReply(reply).second : reply;
+    return payloadOf(reply);
 }
 
 void Link::logLine(const QString &text)

@@ -22,8 +22,10 @@ public:
     // readReplyLine gives up after about this long without a new byte.
     static constexpr int kLineIdleLimitMs = 100;
     // A reply that keeps streaming without a line end is cut at whichever bound comes
-    // first: no real reply is longer than a table line, and 2 s is twenty idle limits.
-    static constexpr int kMaxReplyBytes = 4096;
+    // first. The longest reply the protocol has (a bus ID and two 32-bit values, an
+    // identification text) stays well under 128 bytes, so a line that streams or carries
+    // garbage costs a connect scan at most 10 x 128 bytes; 2 s is twenty idle limits.
+    static constexpr int kMaxReplyBytes = 128;
     static constexpr int kMaxReplyMs = 2000;
 
     Link(SerialPort &port, TrafficLog &log, QObject *parent = nullptr);
@@ -54,7 +56,13 @@ public:
     // The receive event: takes up to count pending bytes and logs each line that a carriage
     // return completes; line feeds are dropped. partialLine carries the text after the last
     // carriage return from one event to the next. Reads nothing while rxEventsEnabled is false.
+    // A failed line raises its SerialError here, with the port closed, whatever the count.
     void logReceived(qint64 count, QString &partialLine);
+    // What went over the line since the link was made: command lines written, and bytes
+    // taken from the port by transactions, line reads and receive events.
+    qint64 linesSent() const { return m_linesSent; }
+    qint64 bytesReceived() const { return m_bytesReceived; }
+
     // 0 when the reply equals expected exactly, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
@@ -64,6 +72,9 @@ public:
     static std::pair<QString, QString> unwrapAddressedReply(const QString &reply);
 
 private:
+    // The payload of a raw reply on the connection way in use. On RS485 a reply from a unit
+    // other than the addressed one is no reply to this command: its payload is empty.
+    QString payloadOf(const QString &reply) const;
     QString collectLine(LineAssembler::EndRule rule, int idleLimitMs);
     [[noreturn]] void failAndClose(const SerialError &error);
 
@@ -72,4 +83,6 @@ private:
     bool m_rs485 = false;
     int m_rs485Id = 1;
     bool m_rxEventsEnabled = false;
+    qint64 m_linesSent = 0;
+    qint64 m_bytesReceived = 0;
 };

@@ -40,6 +40,7 @@ public:
 
 signals:
     // Delivered through the event loop, never inside a blocking wait, and only while
-    // bytes are pending at the moment of delivery.
+    // bytes are pending at the moment of delivery, or once the line has failed, in which
+    // case the next read-side operation raises the failure.
     void rxChar(qint64 count);
 };

@@ -8,7 +8,8 @@ class Link;
 
 // Set and Read of catalogue rows over the link and the window's value controls. Each is
 // one logged transaction. A Read whose reply fails the integer conversion throws
-// ConversionError; callers let it end the whole action.
+// ConversionError, a Set whose text value could add to the line throws ValueRefused before
+// anything is sent; callers let either end the whole action.
 class ParameterAccess
 {
 public:

@@ -1,5 +1,8 @@
 #include "params/row_commands.h"
 
+#include "link/sendable_text.h"
+#include "params/value_refused.h"
+
 namespace
 {
 
@@ -10,10 +13,23 @@ QString withChannel(const QString &mnemonic, int channel)
     return mnemonic + QLatin1Char(' ') + QString::number(channel);
 }
 
+// Text values go out as typed, so each is checked before it can become part of a line.
+void refuseUnsendable(const ParamValue &value, const ValueSlots &controls)
+{
+    if (slotKindOf(value.encoding) != SlotKind::Text)
+        return;
+    for (const QString &name : value.slotNames) {
+        if (const QString text = controls.text(name); !sendableText(text))
+            throw ValueRefused(text);
+    }
+}
+
 } // namespace
 
 QString setCommand(const ParamRow &row, const ValueSlots &controls)
 {
+    for (const ParamValue &value : row.values)
+        refuseUnsendable(value, controls);
     QString command = withChannel(row.mnemonic, row.channel);
     for (const ParamValue &value : row.values)
         command +=

@@ -4,7 +4,8 @@
 #include "params/value_slots.h"
 
 // The set (or action) command of the row from its controls as they stand: the mnemonic,
-// the channel if any, and each value, separated by single blanks.
+// the channel if any, and each value, separated by single blanks. A text value that could
+// add to the line (see sendableText) raises ValueRefused.
 QString setCommand(const ParamRow &row, const ValueSlots &controls);
 
 // The set command up to its value: the mnemonic, the channel if any, and one blank.

@@ -1,5 +1,7 @@
 #include "ptable/table_commands.h"
 
+#include "link/sendable_text.h"
+
 namespace
 {
 
@@ -12,11 +14,7 @@ QString withChannel(const char *mnemonic, int n)
 
 bool sendablePosition(const QString &position)
 {
-    for (const QChar ch : position) {
-        if (ch == u'\r' || ch == u'\n' || ch == u'\0' || ch.unicode() > 0xFF)
-            return false;
-    }
-    return true;
+    return sendableText(position);
 }
 
 QString clearCommand(int n)

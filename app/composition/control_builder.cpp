@@ -111,6 +111,11 @@ QWidget *ControlBuilder::create(const ControlDef &def, QWidget *parent)
     }
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(parent);
+        if (def.flags & Editable) {
+            combo->setEditable(true);
+            // What is typed is taken as it stands; it does not become an item of the list.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        }
         combo->addItems(def.items);
         combo->setCurrentIndex(def.selected);
         return combo;

@@ -45,6 +45,8 @@ enum ControlFlag {
     // A label whose text the connection state writes: it keeps its design size instead of
     // sizing itself to its caption.
     FixedSize = 0x800,
+    // A drop-down list whose text the user may also type.
+    Editable = 0x1000,
 };
 
 // One control of the window: its name, kind, parent (empty for the client area),

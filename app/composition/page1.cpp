@@ -58,7 +58,8 @@ void addConnectionGroups(ControlTable &t)
                  u"RS485 ID 選擇"_s});
     t.push_back(
         {u"labRs485Set"_s, ControlKind::Label, u"gbRs485"_s, QRect(8, 16, 186, 16), {}, FixedSize});
-    t.push_back({u"cbRs485Set"_s, ControlKind::ComboBox, u"gbRs485"_s, QRect(8, 33, 60, 21), {}});
+    t.push_back(
+        {u"cbRs485Set"_s, ControlKind::ComboBox, u"gbRs485"_s, QRect(8, 33, 60, 21), {}, Editable});
     t.push_back(
         {u"btnRs485Set"_s, ControlKind::Button, u"gbRs485"_s, QRect(196, 31, 76, 25), u"設定"_s});
 

@@ -133,15 +133,32 @@ private slots:
         QTest::newRow("found") << QStringList{u"--speed"_s, u"4"_s} << QStringList{} << 0
                                << u"speed 4 115200\nidentification VARO_K410 0 2 5\nprofile 7\n"_s
                                << QString();
+        // The window's message comes with its meaning and the facts; PORT stands for the
+        // simulator's device path.
         QTest::newRow("version error")
             << QStringList{u"--ident"_s, u"KOR_QX V0.0.5"_s} << QStringList{} << 1
-            << u"speed 0 9600\nidentification KOR_QX V0.0.5\nprofile -1\n"_s << u"版本檢查錯誤\n"_s;
-        QTest::newRow("no device") << QStringList{u"--fault"_s, u"silence"_s} << QStringList{} << 3
-                                   << QString() << u"沒找到裝置\n"_s;
+            << u"speed 0 9600\nidentification KOR_QX V0.0.5\nprofile -1\n"_s
+            << u"版本檢查錯誤 (identification KOR_QX V0.0.5 is not in the table)\n"_s;
+        QTest::newRow("no device")
+            << QStringList{u"--fault"_s, u"silence"_s} << QStringList{} << 3 << QString()
+            << u"沒找到裝置 (no device found on PORT at 9600 to 115200 baud)\n"
+               "no reply from the device\n"_s;
+        QTest::newRow("no device on the bus")
+            << QStringList{u"--fault"_s, u"silence"_s} << QStringList{u"--rs485"_s} << 3
+            << QString()
+            << u"沒找到裝置 (no device found on PORT at 9600 baud)\nno reply from the device\n"_s;
+        // Streaming bytes are not silence; the scan still ends well within the run's 10 s.
+        QTest::newRow("streaming line")
+            << QStringList{u"--fault"_s, u"babble"_s} << QStringList{} << 3 << QString()
+            << u"沒找到裝置 (no device found on PORT at 9600 to 115200 baud)\n"_s;
         QTest::newRow("bus unit 4")
             << QStringList{u"--rs485"_s, u"--unit"_s, u"4=VARO_K450 0 1 4"_s}
             << QStringList{u"--rs485"_s, u"--id"_s, u"4"_s} << 0
             << u"speed 0 9600\nidentification VARO_K450 0 1 4\nprofile 6\n"_s << QString();
+        QTest::newRow("bus unit 12, beyond the list")
+            << QStringList{u"--rs485"_s, u"--unit"_s, u"12=VARO_M410 0 2 0"_s}
+            << QStringList{u"--rs485"_s, u"--id"_s, u"12"_s} << 0
+            << u"speed 0 9600\nidentification VARO_M410 0 2 0\nprofile 9\n"_s << QString();
     }
     void cliIdentify()
     {
@@ -155,7 +172,7 @@ private slots:
         const CliRun cli =
             runCli(QStringList{u"--port"_s, sim.path()} + cliArgs + QStringList{u"identify"_s});
         QCOMPARE(cli.out, printed);
-        QCOMPARE(cli.err, complaint);
+        QCOMPARE(cli.err, complaint.replace(u"PORT"_s, sim.path()));
         QCOMPARE(cli.exitCode, exitCode);
     }
 };

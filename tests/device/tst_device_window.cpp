@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -197,9 +198,13 @@ private slots:
         QVERIFY(!prefix.isEmpty());
         QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), prefix + u"1"_s);
 
+        // The box as built takes typed text, whether or not it is an item of its list.
         auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
-        ids->setEditable(true);
-        ids->setEditText(typed);
+        QVERIFY(ids->isEnabled());
+        QVERIFY(ids->lineEdit());
+        ids->lineEdit()->selectAll();
+        QTest::keyClicks(ids->lineEdit(), typed);
+        QCOMPARE(ids->currentText(), typed);
         const int from = w.form->trafficLog().lineCount();
         w.click(u"btnRs485Set"_s);
         QCOMPARE(w.ui.boxes.size(), 1);
@@ -215,7 +220,7 @@ private slots:
     {
         Window w(new ScriptedPort);
         auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
-        ids->setEditable(true);
+        QVERIFY(ids->isEditable());
         ids->setEditText(u"4x"_s);
         w.runNamedHandler(u"btnRs485SetClick"_s, u"btnRs485Set"_s);
         QCOMPARE(w.ui.boxes.size(), 1);

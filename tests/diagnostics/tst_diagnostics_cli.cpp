@@ -69,9 +69,10 @@ private slots:
         QTest::newRow("first, RS485 unit 3")
             << QStringList{u"--cable"_s, u"--rs485"_s, u"--unit"_s, u"3=VARO_M410 0 2 0"_s}
             << QStringList{u"--rs485"_s, u"--id"_s, u"3"_s} << 0 << u"測試成功\n"_s;
-        QTest::newRow("reply with control characters")
+        // Only a terminal sees the device's control characters escaped; a pipe gets them raw.
+        QTest::newRow("reply with control characters, to a pipe")
             << QStringList{u"--cable"_s, u"--fault"_s, u"reply=cr:\x1b[2J"_s} << QStringList() << 1
-            << u"測試失敗\ncombination 0: expected \"0008\", received \"\\x1B[2J\"\n"_s;
+            << u"測試失敗\ncombination 0: expected \"0008\", received \"\x1b[2J\"\n"_s;
     }
     void inputTest()
     {

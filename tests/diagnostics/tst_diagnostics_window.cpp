@@ -1,4 +1,3 @@
-#include "app/connection_controller.h"
 #include "app/controllers.h"
 #include "app/diagnostics_controller.h"
 #include "app/main_window.h"

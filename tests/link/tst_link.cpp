@@ -1,4 +1,5 @@
 #include "link/link.h"
+#include "link/open_error_text.h"
 #include "link/serial_error.h"
 #include "tests/support/scripted_port.h"
 
@@ -72,6 +73,36 @@ private slots:
         const auto [head, payload] = Link::unwrapAddressedReply(reply);
         QTEST(head, "head");
         QTEST(payload, "payload");
+    }
+
+    void permissionErrorText_data()
+    {
+        QTest::addColumn<bool>("userReadWrite");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("groupIsRoot");
+        QTest::addColumn<bool>("groupReadWrite");
+        QTest::addColumn<QString>("text");
+        const QString head = QStringLiteral("Cannot open serial port /dev/ttyUSB0: ");
+        const QString inUse = head + QStringLiteral("it is in use by another program.");
+        const QString denied = head + QStringLiteral("permission denied.");
+        QTest::newRow("held by another program") << true << "dialout" << false << true << inUse;
+        QTest::newRow("held, owned by root") << true << "root" << true << false << inUse;
+        QTest::newRow("joining the group helps")
+            << false << "dialout" << false << true
+            << denied + QStringLiteral(" Ask an administrator to add your user to the group "
+                                       "'dialout' that owns the device, then log in again.");
+        QTest::newRow("group root") << false << "root" << true << true << denied;
+        QTest::newRow("group may only read") << false << "dialout" << false << false << denied;
+        QTest::newRow("group unknown") << false << "" << false << true << denied;
+    }
+    void permissionErrorText()
+    {
+        QFETCH(bool, userReadWrite);
+        QFETCH(QString, group);
+        QFETCH(bool, groupIsRoot);
+        QFETCH(bool, groupReadWrite);
+        const DeviceFileAccess access{userReadWrite, group, groupIsRoot, groupReadWrite};
+        QTEST(::permissionErrorText(QStringLiteral("/dev/ttyUSB0"), access), "text");
     }
 
     void logKeepsAtMost1001Lines()
@@ -150,6 +181,27 @@ private slots:
         m_port.replies = {QByteArray(3 * Link::kMaxReplyBytes, 'x')};
         const QString reply = m_link.transact(QStringLiteral("ver"));
         QCOMPARE(reply.size(), Link::kMaxReplyBytes);
+    }
+
+    // No reply of the protocol comes near 128 bytes; a line that streams is cut there, by
+    // both readers, and what follows is left to the next transaction to discard.
+    void streamIsCutAt128Bytes()
+    {
+        m_port.replies = {QByteArray(1000, 'x')};
+        QCOMPARE(m_link.transact(QStringLiteral("ver")), QString(128, u'x'));
+        m_port.input = QByteArray(300, 'y');
+        QCOMPARE(m_link.readReplyLine(), QString(128, u'y'));
+        QCOMPARE(m_port.input.size(), 300 - 128);
+    }
+
+    void rs485QueryDropsAnotherUnitsReply()
+    {
+        m_link.setRs485(true);
+        m_link.setRs485Id(1);
+        m_port.replies = {"5 OK\r\n", "1 OK\r\n"};
+        QCOMPARE(m_link.query(QStringLiteral("fsp")), QString());
+        QCOMPARE(m_link.query(QStringLiteral("fsp")), QStringLiteral("OK"));
+        QCOMPARE(m_port.written, (QList<QByteArray>{"fsp 1", "fsp 1"}));
     }
 
     void rxEventsEnabledAfterFirstTransaction()
@@ -244,6 +296,8 @@ private slots:
         QTest::addColumn<QString>("payload");
         QTest::newRow("addressed reply") << QByteArray("3 OK\r\n") << "OK";
         QTest::newRow("reply without id") << QByteArray("OK\r\n") << "";
+        QTest::newRow("reply from unit 5") << QByteArray("5 OK\r\n") << "";
+        QTest::newRow("reply from unit 33") << QByteArray("33 OK\r\n") << "";
     }
     void rs485AddressesAndStripsTheId()
     {

@@ -101,11 +101,32 @@ private slots:
             s.link.queryLogged(QStringLiteral("ver"));
         } catch (const SerialError &error) {
             raised = true;
-            QVERIFY(!error.text().isEmpty());
+            // Whatever call met the dead line, the text says what happened to which port.
+            QVERIFY2(error.text().startsWith(QStringLiteral("Serial port ") + s.sim.path() +
+                                             QStringLiteral(": the device was disconnected or "
+                                                            "the port was closed")),
+                     qPrintable(error.text()));
         }
         QVERIFY(raised);
         QVERIFY(!s.link.connected());
         QVERIFY(timer.elapsed() < 5000);
+    }
+
+    void portHeldByAnotherProgram()
+    {
+        SimLink s({});
+        QVERIFY(s.open());
+        HardwareSerialPort second;
+        second.setPortName(s.sim.path());
+        try {
+            second.open(9600);
+            QFAIL("a port held by another program must not open");
+        } catch (const SerialError &error) {
+            QCOMPARE(error.text(), QStringLiteral("Cannot open serial port ") + s.sim.path() +
+                                       QStringLiteral(": it is in use by another program."));
+        }
+        QVERIFY(!second.isOpen());
+        QVERIFY(s.link.connected());
     }
 
     void openErrorNamesThePort()

@@ -4,6 +4,7 @@
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
+#include "params/value_refused.h"
 #include "tests/support/scripted_link.h"
 
 #include <QTest>
@@ -426,6 +427,58 @@ private slots:
         QCOMPARE(rig.written(), (QStringList{u"ltx 4"_s, u"lty 4"_s}));
         QCOMPARE(rig.controls.index(u"cbLtx4"_s), 3);
         QCOMPARE(rig.controls.index(u"cbLty4"_s), 1);
+    }
+
+    // A text value never adds to the line: whatever it holds beyond what one argument may,
+    // the Set is refused before anything goes out, on every row that takes text.
+    void unsendableTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("carriage return") << u"1500\rfac\rfsp"_s << u"1500\\x0Dfac\\x0Dfsp"_s;
+        QTest::newRow("line feed") << u"5\nfac"_s << u"5\\x0Afac"_s;
+        QTest::newRow("NUL") << QString(u"7\0"_s) << u"7\\x00"_s;
+        QTest::newRow("beyond Latin-1") << u"12\u4E2D"_s << u"12\\x{4E2D}"_s;
+    }
+    void unsendableTextIsRefused()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        int textRows = 0;
+        for (const ParamRow &row : catalogue()) {
+            if (!row.settable())
+                continue;
+            for (qsizetype v = 0; v < row.values.size(); ++v) {
+                if (slotKindOf(row.values.at(v).encoding) != SlotKind::Text)
+                    continue;
+                for (const QString &slot : row.values.at(v).slotNames) {
+                    Rig rig;
+                    rig.controls.setText(slot, value);
+                    rig.reply("OK");
+                    try {
+                        rig.access.set(row);
+                        QFAIL(qPrintable(u"%1 sent %2"_s.arg(slot, rig.written().join(u'|'))));
+                    } catch (const ValueRefused &error) {
+                        QCOMPARE(error.text(), u"'"_s + shown + u"' 含有無法傳送的字元"_s);
+                    }
+                    QVERIFY(rig.port.written.isEmpty());
+                    QVERIFY(rig.log.lines().isEmpty());
+                    ++textRows;
+                }
+            }
+        }
+        // rsp, ifp, isp, ifl, mul, div, drp, lts, pts, dsw; ptp, ptd, pls, ptl and ltd of four
+        // outputs; both edits of od and of rto.
+        QCOMPARE(textRows, 10 + 5 * 4 + 2 * 2);
+    }
+
+    void latin1TextStillGoesOut()
+    {
+        Rig rig;
+        rig.controls.setText(u"edtIfp"_s, u"caf\u00E9 1"_s);
+        rig.reply("OK");
+        rig.click(u"btnIfp"_s);
+        QCOMPARE(rig.port.written, QList<QByteArray>{"ifp caf\xE9 1"});
     }
 
     void closedPortStillLogs()

@@ -9,7 +9,9 @@
 #include "tests/support/sim_process.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -77,11 +79,13 @@ struct ScriptedWindow : Window {
 };
 
 struct SimWindow : Window {
-    explicit SimWindow(bool rs485)
+    explicit SimWindow(bool rs485, const QStringList &faults = {})
         : Window(new HardwareSerialPort),
-          sim(rs485 ? QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--rs485"_s,
-                                  u"--unit"_s, QString::number(kBusId) + u'=' + kIdent}
-                    : QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--ident"_s, kIdent})
+          sim((rs485
+                   ? QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--rs485"_s,
+                                 u"--unit"_s, QString::number(kBusId) + u'=' + kIdent}
+                   : QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--ident"_s, kIdent}) +
+              faults)
     {
         form.link().setRs485(rs485);
         form.link().setRs485Id(kBusId);
@@ -244,6 +248,87 @@ private slots:
         w.tick(20);
         w.form.link().close();
         QCOMPARE(w.sim.drainedSince(stopped, kFastSpeed).text(), QString());
+    }
+
+    // However a serial failure reaches the window, the user sees it once, and the window then
+    // shows the port closed, so that the connect button connects again.
+    void serialFailureShowsThePortClosed_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("Set") << u"btnSetClick"_s;
+        QTest::newRow("Read") << u"btnGetClick"_s;
+        QTest::newRow("poll") << u"Timer1Timer"_s;
+        QTest::newRow("typed line") << u"mmUartListKeyPress"_s;
+        QTest::newRow("receive event") << u"ComPort1RxChar"_s;
+    }
+    void serialFailureShowsThePortClosed()
+    {
+        QFETCH(QString, handler);
+        // The simulator exits on its second command, the first being the Read that lets
+        // receive events through.
+        SimWindow w(false, {u"--fault"_s, u"vanish-after=2"_s});
+        QVERIFY(w.open());
+        auto &connection = w.form.controller<ConnectionController>();
+        connection.showConnectionState();
+        w.press(u"btnGetClick"_s, u"btnVer"_s);
+        const auto caption = [&w] { return w.form.control<QPushButton>(u"btnComport"_s)->text(); };
+        QCOMPARE(caption(), u"取消連線"_s);
+        QString captionWhileShown;
+        w.ui.whileBoxOpen = [&](int) { captionWhileShown = caption(); };
+
+        if (handler == u"btnSetClick") {
+            w.press(handler, u"btnRsp"_s);
+        } else if (handler == u"btnGetClick") {
+            w.press(handler, u"btnGp"_s);
+        } else if (handler == u"Timer1Timer") {
+            w.showPage(u"tsPage2"_s);
+            w.press(u"btnGpTimerClick"_s, u"btnGpTimer"_s);
+            for (int tick = 0; tick < 6; ++tick)
+                w.press(handler, u"Timer1"_s);
+        } else {
+            // A typed line meets a line that is already gone; the receive event learns that
+            // the simulator exited on the typed command while the window was idle.
+            if (handler == u"mmUartListKeyPress")
+                w.sim.kill();
+            QTest::keyClicks(w.pane(), u"ver"_s);
+            QTest::keyClick(w.pane(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(w.ui.boxes.size(), 1);
+        QVERIFY2(w.ui.boxes[0].text.startsWith(u"Serial port "_s + w.sim.path() +
+                                               u": the device was disconnected or the port "
+                                               "was closed"_s),
+                 qPrintable(w.ui.boxes[0].text));
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
+        QCOMPARE(captionWhileShown, u"取消連線"_s);
+        QVERIFY(!w.form.link().connected());
+        QCOMPARE(caption(), u"連線"_s);
+        QVERIFY(!w.form.control<QWidget>(u"btnRsp"_s)->isEnabled());
+        QVERIFY(w.form.control<QWidget>(u"cbComport"_s)->isEnabled());
+
+        // Nothing else reports it again: not the poll, not a later event.
+        for (int tick = 0; tick < 12; ++tick)
+            w.press(u"Timer1Timer"_s, u"Timer1"_s);
+        QTest::qWait(100);
+        QCOMPARE(w.ui.boxes.size(), 1);
+    }
+
+    // A pasted value that would end the line and add commands sends nothing at all.
+    void pastedValueThatAddsCommandsIsRefused()
+    {
+        ScriptedWindow w;
+        w.open();
+        auto *edit = w.form.control<QLineEdit>(u"edtPtp1"_s);
+        edit->clear();
+        QGuiApplication::clipboard()->setText(u"1500\rfac\rfsp"_s);
+        edit->paste();
+        QCOMPARE(edit->text(), u"1500\rfac\rfsp"_s);
+        w.scripted->replies = {"OK\r\n", "OK\r\n", "OK\r\n"};
+        w.press(u"btnSetClick"_s, u"btnPtp1"_s);
+        QVERIFY(w.scripted->written.isEmpty());
+        QVERIFY(w.log().isEmpty());
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].text, u"'1500\\x0Dfac\\x0Dfsp' 含有無法傳送的字元"_s);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
     }
 
     void conversionErrorIsShownAndEndsTheAction()

@@ -4,15 +4,82 @@
 
 #include <QProcess>
 
-CliRun runCli(const QStringList &arguments)
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace
 {
-    QProcess process;
-    process.start(testBinDir() + QStringLiteral("/varo-cli"), arguments);
+
+constexpr int kRunMs = 10000;
+
+QString cliBinary()
+{
+    return testBinDir() + QStringLiteral("/varo-cli");
+}
+
+CliRun finish(QProcess &process)
+{
     CliRun result;
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(kRunMs))
         return result;
     result.exitCode = process.exitCode();
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// Everything the terminal's other end holds now.
+QByteArray drain(int master)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN)) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+} // namespace
+
+CliRun runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(cliBinary(), arguments);
+    return finish(process);
+}
+
+CliRun runCliToFile(const QStringList &arguments, const QString &path)
+{
+    QProcess process;
+    process.setStandardOutputFile(path);
+    process.start(cliBinary(), arguments);
+    return finish(process);
+}
+
+CliRun runCliOnTerminal(const QStringList &arguments)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return {};
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    termios raw{};
+    ::tcgetattr(terminal, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(terminal, TCSANOW, &raw);
+
+    QProcess process;
+    process.setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+    process.start(cliBinary(), arguments);
+    CliRun result = finish(process);
+    result.out = QString::fromUtf8(drain(master));
+    ::close(terminal);
+    ::close(master);
     return result;
 }

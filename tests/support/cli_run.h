@@ -11,5 +11,14 @@ struct CliRun {
     QString err;
 };
 
-// Runs varo-cli from the test's program folder with the arguments and waits for it.
+// Runs varo-cli from the test's program folder with the arguments and waits for it; its
+// standard output and error are pipes.
 CliRun runCli(const QStringList &arguments);
+
+// As runCli, with standard output written to the file at path (/dev/full, say); out stays
+// empty.
+CliRun runCliToFile(const QStringList &arguments, const QString &path);
+
+// As runCli, with standard output on a terminal (a pseudo-terminal in raw mode); out holds
+// what the terminal received.
+CliRun runCliOnTerminal(const QStringList &arguments);

@@ -18,5 +18,6 @@ enum ExitCode {
     ExitRefused = 1,
     ExitUsage = 2,
     ExitNoDevice = 3,
+    ExitOutputFailed = 4,
     ExitInterrupted = 130
 };

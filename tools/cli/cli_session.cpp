@@ -3,6 +3,29 @@
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "link/serial_error.h"
+#include "link/speeds.h"
+
+#include <unistd.h>
+
+namespace
+{
+
+QString terminalSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            safe += QStringLiteral("\\x") +
+                    QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            safe += ch;
+    }
+    return safe;
+}
+
+} // namespace
 
 QTextStream &out()
 {
@@ -14,6 +37,12 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
+}
+
+CliSession::~CliSession()
+{
+    if (link.linesSent() > 0 && link.bytesReceived() == 0)
+        err() << "no reply from the device" << Qt::endl;
 }
 
 int openSession(const CliOptions &options, CliSession &session)
@@ -30,7 +59,7 @@ int openSession(const CliOptions &options, CliSession &session)
         // an unrecognised version still leaves a working link.
         const ConnectOutcome connected = connectDevice(session.link, options.port);
         if (!connected.found) {
-            err() << deviceMessageText(connected.message) << Qt::endl;
+            err() << noDeviceText(options) << Qt::endl;
             return ExitNoDevice;
         }
         session.scannedProfile = connected.profile;
@@ -48,24 +77,38 @@ std::optional<int> identifiedProfile(const CliOptions &options, CliSession &sess
     return selectBusId(session.link, options.id).profile;
 }
 
-QString terminalSafe(const QString &text)
+QString forOut(const QString &text)
 {
-    QString safe;
-    safe.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
-            safe += QStringLiteral("\\x") +
-                    QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        else
-            safe += ch;
-    }
-    return safe;
+    static const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    return terminal ? terminalSafe(text) : text;
+}
+
+QString forErr(const QString &text)
+{
+    static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    return terminal ? terminalSafe(text) : text;
+}
+
+QString noDeviceText(const CliOptions &options)
+{
+    // The RS485 way tries the bus at the first speed only.
+    const QString speeds = options.rs485
+                               ? QString::number(kBaudRates.front())
+                               : QString::number(kBaudRates.front()) + QStringLiteral(" to ") +
+                                     QString::number(kBaudRates.back());
+    return deviceMessageText(DeviceMessage::NoDevice) +
+           QStringLiteral(" (no device found on %1 at %2 baud)").arg(forErr(options.port), speeds);
+}
+
+QString versionErrorText(const QString &identification)
+{
+    return deviceMessageText(DeviceMessage::VersionError) +
+           QStringLiteral(" (identification %1 is not in the table)").arg(forErr(identification));
 }
 
 void printLogSince(const CliSession &session, int from)
 {
     const QStringList &lines = session.log.lines();
     for (int i = from; i < lines.size(); ++i)
-        out() << terminalSafe(lines.at(i)) << Qt::endl;
+        out() << forOut(lines.at(i)) << Qt::endl;
 }

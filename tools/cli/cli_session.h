@@ -8,8 +8,11 @@
 #include <QTextStream>
 #include <optional>
 
-// The port, the traffic log and the link that one command-line run works with.
+// The port, the traffic log and the link that one command-line run works with. A run that
+// sent commands and got not a single byte back ends by saying so on standard error.
 struct CliSession {
+    ~CliSession();
+
     HardwareSerialPort port;
     TrafficLog log;
     Link link{port, log};
@@ -28,9 +31,15 @@ int openSession(const CliOptions &options, CliSession &session);
 // first, since the scan alone cannot tell the units apart. Nothing without a scan.
 std::optional<int> identifiedProfile(const CliOptions &options, CliSession &session);
 
-// The text with every control character written as \xHH, so that what a device or a
-// file holds cannot drive the terminal.
-QString terminalSafe(const QString &text);
+// Text from the device or a file as it is to be written to standard output or standard
+// error: where that stream is a terminal, every control character is written as \xHH so
+// that the text cannot drive the terminal; to a pipe or a file it goes as it came.
+QString forOut(const QString &text);
+QString forErr(const QString &text);
+
+// The window's message, followed by its English meaning and the facts that help.
+QString noDeviceText(const CliOptions &options);
+QString versionErrorText(const QString &identification);
 
 // Prints the traffic-log lines added since line `from`.
 void printLogSince(const CliSession &session, int from);

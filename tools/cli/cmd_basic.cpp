@@ -1,4 +1,5 @@
 #include "link/hardware_serial_port.h"
+#include "link/sendable_text.h"
 #include "link/serial_error.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
@@ -17,17 +18,24 @@ int runSend(const CliOptions &options)
         err() << "send takes exactly one TEXT argument (quote it when it holds blanks)" << Qt::endl;
         return ExitUsage;
     }
+    const QString &text = options.args.first();
+    if (!sendableText(text)) {
+        err() << "send takes one command: '" << escapedText(text)
+              << "' holds a line end, a NUL or a character beyond Latin-1" << Qt::endl;
+        return ExitUsage;
+    }
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
     const int from = session.log.lineCount();
+    QString reply;
     try {
-        session.link.queryLogged(options.args.first());
+        reply = session.link.queryLogged(text);
     } catch (const SerialError &error) {
         printLogSince(session, from);
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
     printLogSince(session, from);
-    return ExitDone;
+    return reply.isEmpty() ? ExitRefused : ExitDone;
 }

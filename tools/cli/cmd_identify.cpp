@@ -10,16 +10,27 @@ namespace
 
 void printIdentity(const QString &identification, int profile)
 {
-    out() << "identification " << identification << Qt::endl;
+    out() << "identification " << forOut(identification) << Qt::endl;
     out() << "profile " << profile << Qt::endl;
 }
 
-int reportMessage(DeviceMessage message)
+int reportMessage(DeviceMessage message, const CliOptions &options, const QString &identification)
 {
-    if (message == DeviceMessage::None)
+    switch (message) {
+    case DeviceMessage::None:
         return ExitDone;
+    case DeviceMessage::NoDevice:
+        err() << noDeviceText(options) << Qt::endl;
+        return ExitNoDevice;
+    case DeviceMessage::VersionError:
+        err() << versionErrorText(identification) << Qt::endl;
+        return ExitRefused;
+    case DeviceMessage::Success:
+    case DeviceMessage::SetFailed:
+        break;
+    }
     err() << deviceMessageText(message) << Qt::endl;
-    return message == DeviceMessage::NoDevice ? ExitNoDevice : ExitRefused;
+    return ExitRefused;
 }
 
 } // namespace
@@ -32,17 +43,23 @@ int runIdentify(const CliOptions &options)
     try {
         const ConnectOutcome connected = connectDevice(session.link, options.port);
         if (!connected.found)
-            return reportMessage(connected.message);
+            return reportMessage(connected.message, options, {});
         out() << "speed " << connected.speedIndex << ' ' << kBaudRates.at(connected.speedIndex)
               << Qt::endl;
         // A bus unit is only known once it is asked under its own ID.
         if (options.rs485 && options.idGiven) {
             const BusIdOutcome selected = selectBusId(session.link, options.id);
             printIdentity(selected.identification, selected.profile);
-            return reportMessage(selected.message);
+            return reportMessage(selected.message, options, selected.identification);
         }
         printIdentity(connected.identification, connected.profile);
-        return reportMessage(connected.message);
+        if (options.rs485 && connected.message == DeviceMessage::VersionError) {
+            err() << deviceMessageText(connected.message)
+                  << " (the bus answered; a unit is identified under its own ID, give --id N)"
+                  << Qt::endl;
+            return ExitRefused;
+        }
+        return reportMessage(connected.message, options, connected.identification);
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
         return ExitNoDevice;

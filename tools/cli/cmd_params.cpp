@@ -4,6 +4,7 @@
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
+#include "params/value_refused.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 
@@ -109,18 +110,14 @@ int runGet(const CliOptions &options)
             return getSinglePosition(session, row->channel);
         reply = access.read(*row);
     } catch (const ConversionError &error) {
-        err() << error.text() << Qt::endl;
+        err() << forErr(error.text()) << Qt::endl;
         return ExitRefused;
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
-    out() << shownAfterRead(*row, controls) << Qt::endl;
-    if (reply.isEmpty()) {
-        err() << "no reply from the device" << Qt::endl;
-        return ExitNoDevice;
-    }
-    return ExitDone;
+    out() << forOut(shownAfterRead(*row, controls)) << Qt::endl;
+    return reply.isEmpty() ? ExitNoDevice : ExitDone;
 }
 
 int runSet(const CliOptions &options)
@@ -131,7 +128,16 @@ int runSet(const CliOptions &options)
         return ExitUsage;
     MemoryValueSlots controls;
     if (const QString error = enterValues(*row, values, controls); !error.isEmpty()) {
-        err() << error << Qt::endl;
+        err() << forErr(error) << Qt::endl;
+        return ExitUsage;
+    }
+    // Refused here, before the port opens, a value that would add to the line sends nothing.
+    try {
+        setCommand(*row, controls);
+    } catch (const ValueRefused &refused) {
+        err() << refused.text()
+              << " (a line end, a NUL or a character the line cannot carry; nothing was sent)"
+              << Qt::endl;
         return ExitUsage;
     }
     CliSession session;

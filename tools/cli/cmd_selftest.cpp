@@ -1,5 +1,4 @@
 #include "device/bus_id.h"
-#include "diagnostics/command_builder.h"
 #include "diagnostics/self_test.h"
 #include "diagnostics/self_test_messages.h"
 #include "link/serial_error.h"
@@ -102,7 +101,7 @@ int runInput(SelfTestSequencer &sequencer, Variant variant)
         const int combination = sequencer.failedCombination();
         out() << "combination " << combination << ": expected \""
               << SelfTestSequencer::expectedReply(combination) << "\", received \""
-              << printableText(sequencer.failedReply()) << '"' << Qt::endl;
+              << forOut(sequencer.failedReply()) << '"' << Qt::endl;
         return ExitRefused;
     }
 }
@@ -139,8 +138,8 @@ int runSelftest(const CliOptions &options)
     try {
         // The variant decides the commands; on a bus only the unit's own answer tells it.
         const BusIdOutcome identified = selectBusId(session.link, options.id);
-        if (identified.message != DeviceMessage::None) {
-            err() << deviceMessageText(identified.message) << Qt::endl;
+        if (identified.message == DeviceMessage::VersionError) {
+            err() << versionErrorText(identified.identification) << Qt::endl;
             return ExitRefused;
         }
         if (g_interrupted)

@@ -37,7 +37,7 @@ int generate(const QStringList &args)
         return usageError(QStringLiteral("table generate takes START INTERVAL COUNT"));
     const GenerateOutcome outcome = generateTable(args.at(0), args.at(1), args.at(2));
     if (outcome.conversionError) {
-        err() << terminalSafe(outcome.conversionError->text()) << Qt::endl;
+        err() << forErr(outcome.conversionError->text()) << Qt::endl;
         return ExitRefused;
     }
     if (!outcome.messages.isEmpty()) {
@@ -57,7 +57,7 @@ int read(const CliOptions &options, int n)
         return code;
     const TableReadOutcome outcome = readTable(session.link, n, false);
     for (const QString &line : outcome.lines)
-        out() << terminalSafe(line) << '\n';
+        out() << forOut(line) << '\n';
     out().flush();
     printMessages(err(), outcome.messages);
     if (outcome.end == ReadEnd::Silence)
@@ -121,7 +121,7 @@ int getSinglePosition(CliSession &session, int n)
     printMessages(err(), outcome.messages);
     if (!outcome.position)
         return ExitRefused;
-    out() << "ptp " << n << ' ' << terminalSafe(*outcome.position) << Qt::endl;
+    out() << "ptp " << n << ' ' << forOut(*outcome.position) << Qt::endl;
     return ExitDone;
 }
 

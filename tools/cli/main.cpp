@@ -1,8 +1,11 @@
+#include "params/conversion_error.h"
+#include "params/integer_conversion.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 
 #include <QCoreApplication>
 #include <array>
+#include <cstdio>
 
 namespace
 {
@@ -11,8 +14,12 @@ namespace
 const std::array kCommands{
     CliCommand{"ports", "ports", "print the serial ports present, one per line", false, runPorts},
     CliCommand{"send", "send TEXT",
-               "send TEXT as one command and print the traffic-log lines it added "
-               "(the command as sent, the raw reply)",
+               "send TEXT as one command (with --rs485, addressed to the unit of --id) and "
+               "print the traffic-log lines it added: the command as sent and one reply line, "
+               "taken as soon as its line end arrives; a reply of several lines (a table "
+               "listing) shows only its first line, use \"table read\" for those; exit 1 when "
+               "no reply came; TEXT holding a line end, a NUL or a character beyond Latin-1 is a "
+               "usage error",
                true, runSend},
     CliCommand{"get", "get MNEMONIC [CHANNEL]",
                "read one parameter and print the set command that writes back what was "
@@ -80,13 +87,17 @@ void printHelp()
              "                4 115200 baud; without it, device commands find the speed\n"
              "                by the connect scan first\n"
              "  --rs485       talk to an addressed unit on an RS485 bus\n"
-             "  --id N        bus ID of that unit, 1 to 9 (default 1)\n"
+             "  --id N        bus ID of that unit (default 1); any decimal integer, as the\n"
+             "                window's ID box takes it\n"
              "  --help        show this text\n\n"
              "Commands:\n";
     for (const CliCommand &command : kCommands)
         out() << "  " << command.synopsis << '\n' << wrapped(QString::fromUtf8(command.help));
     out() << "\nExit codes: 0 done, 1 the device refused or a check failed, 2 usage error,\n"
-             "3 port error or no device, 130 interrupted.\n";
+             "3 port error or no device, 4 the output could not be written, 130 interrupted.\n"
+             "When the device sent nothing at all, \"no reply from the device\" is said on\n"
+             "standard error. Text from the device reaches a terminal with its control\n"
+             "characters written as \\xHH, a pipe or a file as it came.\n";
     out().flush();
 }
 
@@ -105,6 +116,30 @@ bool readInt(const QStringList &args, int &i, int low, int high, int &value)
     return ok && value >= low && value <= high;
 }
 
+// The window's ID box takes any decimal integer, so the option does too.
+bool readBusId(const QStringList &args, int &i, int &id)
+{
+    if (i + 1 >= args.size())
+        return false;
+    try {
+        id = toInteger(args.at(++i));
+    } catch (const ConversionError &) {
+        return false;
+    }
+    return true;
+}
+
+// Everything was written, or the run ends with an error: output that went nowhere must
+// not look like success.
+int withOutputChecked(int code)
+{
+    out().flush();
+    if (out().status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return code;
+    err() << "varo-cli: cannot write to standard output" << Qt::endl;
+    return code == ExitDone ? ExitOutputFailed : code;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -117,7 +152,7 @@ int main(int argc, char *argv[])
         const QString &arg = args.at(i);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             printHelp();
-            return ExitDone;
+            return withOutputChecked(ExitDone);
         } else if (arg == QLatin1String("--port")) {
             if (i + 1 >= args.size())
                 return usage(QStringLiteral("--port needs a PATH"));
@@ -128,8 +163,8 @@ int main(int argc, char *argv[])
         } else if (arg == QLatin1String("--rs485")) {
             options.rs485 = true;
         } else if (arg == QLatin1String("--id")) {
-            if (!readInt(args, i, 1, 9, options.id))
-                return usage(QStringLiteral("--id needs a bus ID from 1 to 9"));
+            if (!readBusId(args, i, options.id))
+                return usage(QStringLiteral("--id needs a bus ID, a decimal integer"));
             options.idGiven = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return usage(QStringLiteral("unknown option %1").arg(arg));
@@ -147,7 +182,7 @@ int main(int argc, char *argv[])
             continue;
         if (command.needsPort && options.port.isEmpty())
             return usage(QStringLiteral("%1 needs --port PATH").arg(options.command));
-        return command.run(options);
+        return withOutputChecked(command.run(options));
     }
     return usage(QStringLiteral("unknown command %1").arg(options.command));
 }

@@ -35,6 +35,10 @@ bool parseFault(const std::string &setting, Faults &f, std::string &err)
         if (!needNone())
             return false;
         f.endless = true;
+    } else if (name == "babble") {
+        if (!needNone())
+            return false;
+        f.babble = true;
     } else if (name == "slow") {
         const auto v = parseInt(val, 0, 60000000);
         if (!v) {

@@ -11,6 +11,8 @@ struct Faults {
     bool crOnly = false;
     bool garbage = false;
     bool endless = false;
+    // The line streams without pause from when the fault is set, whatever is sent.
+    bool babble = false;
     long slowUs = 0;
     long otherId = -1;
     long vanishAfter = -1;

@@ -38,6 +38,10 @@ void Output::emit(const Lines &lines, std::optional<long> id)
         transcript_.line("# fault silence: reply suppressed");
         return;
     }
+    if (faults_.babble) {
+        transcript_.line("# fault babble: reply lost in the stream");
+        return;
+    }
     if (faults_.endless) {
         startEndless();
         return;
@@ -82,7 +86,7 @@ void Output::startEndless()
 
 void Output::stopEndless()
 {
-    if (!endlessActive_)
+    if (!endlessActive_ || faults_.babble)
         return;
     endlessActive_ = false;
     outQ_.clear();
@@ -93,6 +97,8 @@ void Output::stopEndless()
 
 void Output::pump()
 {
+    if (faults_.babble && !endlessActive_)
+        startEndless();
     const int64_t now = nowUs();
     if (endlessActive_ && outPos_ >= outQ_.size() && now >= endlessNext_) {
         // Paced at the line speed: about baud/11 bytes per second, in 10 ms slices.
@@ -141,6 +147,8 @@ int Output::pollTimeoutUs() const
     int64_t due = -1;
     if (!wantWrite_ && outPos_ < outQ_.size() && faults_.slowUs > 0)
         due = std::max<int64_t>(0, slowNext_ - now);
+    if (faults_.babble && !endlessActive_)
+        due = 0;
     if (endlessActive_ && outPos_ >= outQ_.size()) {
         const int64_t d = std::max<int64_t>(0, endlessNext_ - now);
         due = due < 0 ? d : std::min(due, d);

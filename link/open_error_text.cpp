@@ -1,0 +1,41 @@
+#include "link/open_error_text.h"
+
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+DeviceFileAccess deviceFileAccess(const QString &path)
+{
+    DeviceFileAccess access;
+#ifdef Q_OS_UNIX
+    const QByteArray local = QFileInfo(path).canonicalFilePath().toLocal8Bit();
+    struct stat st {
+    };
+    if (local.isEmpty() || ::stat(local.constData(), &st) != 0)
+        return access;
+    access.userReadWrite = ::access(local.constData(), R_OK | W_OK) == 0;
+    access.groupIsRoot = st.st_gid == 0;
+    access.groupReadWrite = (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);
+    if (const group *owner = ::getgrgid(st.st_gid))
+        access.group = QString::fromLocal8Bit(owner->gr_name);
+#else
+    Q_UNUSED(path);
+#endif
+    return access;
+}
+
+QString permissionErrorText(const QString &port, const DeviceFileAccess &access)
+{
+    const QString head = QStringLiteral("Cannot open serial port %1: ").arg(port);
+    if (access.userReadWrite)
+        return head + QStringLiteral("it is in use by another program.");
+    if (access.group.isEmpty() || access.groupIsRoot || !access.groupReadWrite)
+        return head + QStringLiteral("permission denied.");
+    return head + QStringLiteral("permission denied. Ask an administrator to add your user to "
+                                 "the group '%1' that owns the device, then log in again.")
+                      .arg(access.group);
+}
