@@ -16,6 +16,8 @@ struct Faults {
     long vanishAfter = -1;
     long vanishCount = 0;
     std::set<std::string> refuse;
+    // Mnemonics whose commands are carried out without any reply.
+    std::set<std::string> mute;
     std::map<std::string, std::string> replyOverride;
     // A ptr listing stops after this many entries, without its end marker; -1: off.
     long cutListing = -1;
