@@ -60,6 +60,9 @@ void ParameterController::btnGpTimerClick()
 void ParameterController::Timer1Timer()
 {
     WindowState &state = m_ctx.state;
+    // Between the steps of a long action its transactions own the link.
+    if (state.longActionRunning)
+        return;
     if (++state.timerTick > kPollDivider) {
         state.timerTick = 1;
         if (state.pollPosition)

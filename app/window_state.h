@@ -29,6 +29,10 @@ struct WindowState {
     bool ptmUpdating = false;
     // While set, table reads show no boxes and table writes no completion box.
     bool silentTableTransfer = false;
+    // Set while a long action (synchronisation, backup, restore, table transfer) runs; the
+    // position poll and the self-test step of the periodic timer skip their turns then,
+    // since the progress display lets timer ticks through between the action's steps.
+    bool longActionRunning = false;
 
     int testPause = 0;
     int testPhase = 0;
