@@ -4,15 +4,18 @@
 
 #include <QProcess>
 
-CliRun runCli(const QStringList &arguments)
+CliRun runCli(const QStringList &arguments, const QByteArray &input)
 {
     QProcess process;
     process.start(testBinDir() + QStringLiteral("/varo-cli"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     CliRun result;
     if (!process.waitForFinished(10000))
         return result;
     result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.outBytes = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.outBytes);
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }

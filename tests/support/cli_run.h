@@ -9,7 +9,10 @@ struct CliRun {
     int exitCode = -1;
     QString out;
     QString err;
+    // Standard output as the bytes written.
+    QByteArray outBytes;
 };
 
-// Runs varo-cli from the test's program folder with the arguments and waits for it.
-CliRun runCli(const QStringList &arguments);
+// Runs varo-cli from the test's program folder with the arguments and waits for it;
+// input is its standard input, closed after it.
+CliRun runCli(const QStringList &arguments, const QByteArray &input = {});
