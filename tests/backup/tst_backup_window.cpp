@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 #include "app/parameter_controller.h"
+#include "app/qt_user_interface.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
+#include "app/windows/progress_window.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_process.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -355,24 +358,68 @@ private slots:
         QCOMPARE(w.form.state().backupLines.size(), 28);
     }
 
-    // Timer ticks that arrive between the steps of a long action neither poll the
-    // position nor advance the self-test; afterwards they do.
-    void noPollDuringALongAction()
+    void flashButtonsAreSingleSets()
     {
         Window w(9);
         QVERIFY(w.connect());
+        w.click(u"btnSynDriverToUi"_s);
+        w.get<QLineEdit>(u"edtIfp"_s)->setText(u"55"_s);
+        w.markSent();
+        for (const QString &button : {u"btnFac"_s, u"btnFsp"_s, u"btnFlp"_s})
+            w.click(button);
+        QCOMPARE(w.sent(), (QStringList{u"fac"_s, u"fsp"_s, u"flp"_s}));
+        QVERIFY(w.ui.boxes.isEmpty());
+        QCOMPARE(w.get<QLineEdit>(u"edtIfp"_s)->text(), u"55"_s);
+        QCOMPARE(w.get<QLineEdit>(u"edtPtd1"_s)->text(), u"100"_s);
+    }
+
+    // The real progress display: a modal window without buttons that the user cannot
+    // close, its bar following the reports, gone when the action ends.
+    void progressWindow()
+    {
+        QWidget main;
+        QtUserInterface ui;
+        ui.setWindows(&main, nullptr, nullptr, nullptr);
+        ui.showProgress(u"裝置→UI"_s, 0, 0);
+        auto *shown = main.findChild<ProgressWindow *>();
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(shown->findChild<QProgressBar *>()->maximum(), 0);
+        ui.showProgress(u"裝置→UI"_s, 3, 12);
+        QCOMPARE(shown->findChild<QProgressBar *>()->maximum(), 12);
+        QCOMPARE(shown->findChild<QProgressBar *>()->value(), 3);
+        QVERIFY(!shown->close());
+        shown->reject();
+        QVERIFY(shown->isVisible());
+        ui.endProgress();
+        QVERIFY(!shown->isVisible());
+    }
+
+    // Timer ticks and receive events that arrive between the steps of a long action
+    // neither poll the position, nor advance the self-test, nor take the bytes of a
+    // listing; afterwards the poll runs again.
+    void nothingInterleavesWithALongAction()
+    {
+        Window w(9);
+        QVERIFY(w.connect());
+        w.get<QPlainTextEdit>(u"memPtTable"_s)->setPlainText(u"1\n2\n3\n4\n5"_s);
+        w.click(u"btnPtTableWrite"_s);
         WindowState &state = w.form.state();
         state.pollPosition = true;
         state.testState = 2;
         const WindowState before = state;
         int ticks = 0;
         w.ui.onProgress = [&] {
+            ParameterController *parameters = w.form.context().parameters;
+            parameters->ComPort1RxChar(4096);
             for (int i = 0; i < ParameterController::kPollDivider; ++i, ++ticks)
-                w.form.context().parameters->Timer1Timer();
+                parameters->Timer1Timer();
         };
         QTemporaryDir dir;
         w.ui.saveNames = {dir.filePath(u"b.txt"_s)};
         w.markSent();
+        const int logged = w.form.trafficLog().lineCount();
         w.click(u"btnSynDriverToUi"_s);
         w.click(u"btnBackUpToFile"_s);
         w.click(u"btnPtTableRead"_s);
@@ -381,6 +428,11 @@ private slots:
         QCOMPARE(state.testState, before.testState);
         QCOMPARE(state.testPhase, before.testPhase);
         QCOMPARE(state.testPause, before.testPause);
+        QCOMPARE(state.pageTables[0], (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
+        QVERIFY(fileBytes(dir.filePath(u"b.txt"_s)).contains("\r\nptw 1 5\r\nptc 2\r\n"));
+        // Device→UI logs each command and reply, and each table's listing with its end.
+        QCOMPARE(w.form.trafficLog().lineCount() - logged,
+                 2 * (w.sent().size() - 8) + 2 * (5 + 2) + 3 * 2);
 
         w.ui.onProgress = {};
         w.markSent();
