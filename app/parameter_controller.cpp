@@ -93,5 +93,8 @@ void ParameterController::mmUartListKeyPress(QChar key)
 
 void ParameterController::ComPort1RxChar(qint64 count)
 {
+    // A long action repaints between the lines of a table listing; those lines are its own.
+    if (m_ctx.state.longActionRunning)
+        return;
     m_ctx.link.logReceived(count, m_ctx.state.rxLine);
 }

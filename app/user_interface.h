@@ -49,8 +49,8 @@ public:
     virtual void deliverPendingEvents() = 0;
 
     // Shows how far a long action has got, done of total steps (total 0: not known), and
-    // repaints the window. While the display is up the user can do nothing in the window
-    // and the port's receive events wait; it stays up until endProgress.
+    // repaints the window; timer ticks and posted events may run meanwhile. While the
+    // display is up the user can do nothing in the window; it stays up until endProgress.
     virtual void showProgress(const QString &action, int done, int total) = 0;
     virtual void endProgress() = 0;
 };

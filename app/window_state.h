@@ -29,9 +29,10 @@ struct WindowState {
     bool ptmUpdating = false;
     // While set, table reads show no boxes and table writes no completion box.
     bool silentTableTransfer = false;
-    // Set while a long action (synchronisation, backup, restore, table transfer) runs; the
-    // position poll and the self-test step of the periodic timer skip their turns then,
-    // since the progress display lets timer ticks through between the action's steps.
+    // Set while a long action (synchronisation, backup, restore, table transfer) runs. The
+    // progress display lets events through between the action's steps, so the position
+    // poll and the self-test step of the periodic timer skip their turns then, and the
+    // receive event leaves the bytes to the action.
     bool longActionRunning = false;
 
     int testPause = 0;

@@ -43,8 +43,8 @@ void ProgressWindow::report(const QString &action, int done, int total)
     if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kRepaintEveryMs)
         return;
     m_sinceRepaint.start();
-    // User input reaches only this window, which ignores it; the receive event of the
-    // port must not take bytes between the steps of the action.
+    // User input reaches only this window, which ignores it; the port is left to the
+    // action, which reads it itself.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 

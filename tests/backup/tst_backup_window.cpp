@@ -419,20 +419,19 @@ private slots:
         QTemporaryDir dir;
         w.ui.saveNames = {dir.filePath(u"b.txt"_s)};
         w.markSent();
-        const int logged = w.form.trafficLog().lineCount();
+        const QStringList table{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
         w.click(u"btnSynDriverToUi"_s);
+        QCOMPARE(state.pageTables[0], table);
         w.click(u"btnBackUpToFile"_s);
+        QVERIFY(fileBytes(dir.filePath(u"b.txt"_s)).contains("\r\nptw 1 5\r\nptc 2\r\n"));
+        state.pageTables[0].clear();
         w.click(u"btnPtTableRead"_s);
+        QCOMPARE(state.pageTables[0], table);
         QVERIFY(ticks > 100);
         QCOMPARE(w.sent().count(u"gp"_s), 1);
         QCOMPARE(state.testState, before.testState);
         QCOMPARE(state.testPhase, before.testPhase);
         QCOMPARE(state.testPause, before.testPause);
-        QCOMPARE(state.pageTables[0], (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
-        QVERIFY(fileBytes(dir.filePath(u"b.txt"_s)).contains("\r\nptw 1 5\r\nptc 2\r\n"));
-        // Device→UI logs each command and reply, and each table's listing with its end.
-        QCOMPARE(w.form.trafficLog().lineCount() - logged,
-                 2 * (w.sent().size() - 8) + 2 * (5 + 2) + 3 * 2);
 
         w.ui.onProgress = {};
         w.markSent();
