@@ -9,13 +9,7 @@
 #include <QStringList>
 
 class QWidget;
-class LanguageController;
-class ConnectionController;
-class ParameterController;
-class SyncController;
-class BackupController;
-class PtableController;
-class DiagnosticsController;
+class Controllers;
 
 // What every controller shares: the named controls, the link, the user interface seam,
 // the window state and the other controllers. Owned by the main window.
@@ -33,12 +27,6 @@ struct AppContext {
     QWidget *window = nullptr;
     // Device paths given on the command line; they head the port list at every enumeration.
     QStringList extraPorts;
-
-    LanguageController *language = nullptr;
-    ConnectionController *connection = nullptr;
-    ParameterController *parameters = nullptr;
-    SyncController *sync = nullptr;
-    BackupController *backup = nullptr;
-    PtableController *ptable = nullptr;
-    DiagnosticsController *diagnostics = nullptr;
+    // The controllers, found by their type (app/controllers.h).
+    Controllers *controllers = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "app/connection_controller.h"
 
 #include "app/app_context.h"
+#include "app/profile_layout.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "device/connection_state.h"
-#include "device/layout_placer.h"
 #include "device/speed_change.h"
 #include "i18n/text_tables.h"
 #include "link/serial_error.h"

@@ -1,6 +1,7 @@
 #include "app/language_controller.h"
 
 #include "app/app_context.h"
+#include "app/widgets/label_fit.h"
 #include "app/widgets/radio_group.h"
 #include "i18n/fonts.h"
 #include "i18n/text_tables.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -40,9 +42,10 @@ void setCaption(QObject *control, const QString &text)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(control))
+    else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        fitLabelToText(label);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(control))
         edit->setText(text);
     else if (auto *group = qobject_cast<QGroupBox *>(control))
         group->setTitle(text);
@@ -68,10 +71,14 @@ void setNoteLines(QObject *control, const QStringList &lines)
         plain->clear();
         for (const QString &line : lines)
             plain->appendPlainText(line);
+        // Adding lines leaves the view at the last one; a note is read from its first.
+        plain->moveCursor(QTextCursor::Start);
+        plain->verticalScrollBar()->setValue(0);
     } else if (auto *rich = qobject_cast<QTextEdit *>(control)) {
         rich->setPlainText(lines.join(u'\n'));
     } else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(lines.join(u'\n'));
+        fitLabelToText(label);
     }
 }
 

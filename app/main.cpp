@@ -1,3 +1,4 @@
+#include "app/application_identity.h"
 #include "app/debug_password.h"
 #include "app/main_window.h"
 #include "app/mapped_probe.h"
@@ -132,9 +133,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(u"VARO"_s);
-    QCoreApplication::setApplicationName(u"varo-setting"_s);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf16(TForm1::kTitle));
+    nameApplication();
     try {
         return runWindow(app, options);
     } catch (const std::exception &error) {

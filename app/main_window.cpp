@@ -1,15 +1,10 @@
 #include "app/main_window.h"
 
-#include "app/backup_controller.h"
 #include "app/composition/composition.h"
 #include "app/composition/control_builder.h"
-#include "app/connection_controller.h"
+#include "app/controllers.h"
 #include "app/debug_password.h"
-#include "app/diagnostics_controller.h"
-#include "app/language_controller.h"
-#include "app/parameter_controller.h"
-#include "app/ptable_controller.h"
-#include "app/sync_controller.h"
+#include "app/handler_table.h"
 #include "app/widgets/status_bar.h"
 #include "link/hardware_serial_port.h"
 
@@ -47,32 +42,19 @@ TForm1::TForm1(UserInterface &ui, SerialPort *port, const QStringList &extraPort
     buildMenu();
     buildComponents();
 
-    m_language = std::make_unique<LanguageController>(m_ctx);
-    m_connection = std::make_unique<ConnectionController>(m_ctx);
-    m_parameters = std::make_unique<ParameterController>(m_ctx);
-    m_sync = std::make_unique<SyncController>(m_ctx);
-    m_backup = std::make_unique<BackupController>(m_ctx);
-    m_ptable = std::make_unique<PtableController>(m_ctx);
-    m_diagnostics = std::make_unique<DiagnosticsController>(m_ctx);
-    m_ctx.language = m_language.get();
-    m_ctx.connection = m_connection.get();
-    m_ctx.parameters = m_parameters.get();
-    m_ctx.sync = m_sync.get();
-    m_ctx.backup = m_backup.get();
-    m_ctx.ptable = m_ptable.get();
-    m_ctx.diagnostics = m_diagnostics.get();
-
-    registerHandlers();
+    m_controllers = std::make_unique<Controllers>(m_ctx);
+    m_ctx.controllers = m_controllers.get();
     wireEvents();
 
     m_link.setRs485Id(1);
     m_state.debugPageVisible = false;
     m_state.testState = 0;
-    m_language->applyLanguage();
-    m_connection->applyProfile(m_state.profileIndex);
-    m_connection->showConnectionState();
-    m_diagnostics->refreshEngineeringControls();
-    m_connection->cbComportEnter();
+    auto &connection = controller<ConnectionController>();
+    controller<LanguageController>().applyLanguage();
+    connection.applyProfile(m_state.profileIndex);
+    connection.showConnectionState();
+    controller<DiagnosticsController>().refreshEngineeringControls();
+    connection.cbComportEnter();
     control<QTabWidget>(u"pcControl"_s)->setCurrentWidget(control<QWidget>(u"tsPage1"_s));
 
     control<QTimer>(u"Timer1"_s)->start();
@@ -172,7 +154,7 @@ void TForm1::StatusBar1DblClick()
 {
     const QString entry = m_ctx.ui.askPassword();
     m_state.debugPageVisible = DebugPassword::matches(entry);
-    m_connection->showConnectionState();
+    controller<ConnectionController>().showConnectionState();
 }
 
 void TForm1::FormClose()
@@ -195,7 +177,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
         m_closed = true;
-        runHandler([this] { FormClose(); });
+        for (const HandlerRow *row : m_closeHandlers)
+            fire(*row, {.sender = this});
     }
     QMainWindow::closeEvent(event);
 }

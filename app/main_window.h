@@ -6,21 +6,15 @@
 #include "link/traffic_log.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
-class QAction;
-class QFileDialog;
-class QTimer;
 class SerialPort;
-class LanguageController;
-class ConnectionController;
-class ParameterController;
-class SyncController;
-class BackupController;
-class PtableController;
-class DiagnosticsController;
+class Controllers;
+struct HandlerEvent;
+struct HandlerRow;
 
 // The main window: builds its controls from the composition tables, owns the port, the
 // link, the log and the state, and hands every event to the controller that handles it.
@@ -42,17 +36,23 @@ public:
     TrafficLog &trafficLog() { return m_log; }
 
     template <class T> T *control(const QString &name) const { return m_ctx.names.get<T>(name); }
+    // The controller of that type; app/controllers.h lists them and is included where this
+    // is used (Set stays a template parameter so that Controllers may be incomplete here).
+    template <class C, class Set = Controllers> C &controller()
+    {
+        return static_cast<Set &>(*m_controllers).template get<C>();
+    }
 
     // Runs a handler by its name with the given sender, as its event would; false when
     // no handler has that name.
-    bool raise(const QString &handler, QObject *sender);
-    bool hasHandler(const QString &handler) const { return m_handlers.contains(handler); }
+    bool runNamedHandler(const QString &handler, QObject *sender);
 
     void pcControlChange();
     void StatusBar1DblClick();
     void FormClose();
     void mmCloseClick();
     void mmAboutClick();
+    void btnLT1PulseClick(QObject *sender);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -62,8 +62,9 @@ private:
     void buildFrame();
     void buildMenu();
     void buildComponents();
-    void registerHandlers();
     void wireEvents();
+    void wire(const HandlerRow &row, QObject *sender);
+    void fire(const HandlerRow &row, const HandlerEvent &event);
     // Errors that escape a handler end it; the user sees their text, the window goes on.
     void runHandler(const std::function<void()> &body);
     void keepOneTrainToggleDown(QObject *pressed);
@@ -74,17 +75,9 @@ private:
     WindowState m_state;
     AppContext m_ctx;
 
-    std::unique_ptr<LanguageController> m_language;
-    std::unique_ptr<ConnectionController> m_connection;
-    std::unique_ptr<ParameterController> m_parameters;
-    std::unique_ptr<SyncController> m_sync;
-    std::unique_ptr<BackupController> m_backup;
-    std::unique_ptr<PtableController> m_ptable;
-    std::unique_ptr<DiagnosticsController> m_diagnostics;
-
-    QHash<QString, std::function<void(QObject *)>> m_handlers;
-    // The event data of the two handlers that take more than their sender.
-    QChar m_typedKey;
-    qint64 m_rxCount = 0;
+    std::unique_ptr<Controllers> m_controllers;
+    // The handlers raised by events that reach the window as events, not as signals.
+    QHash<QObject *, const HandlerRow *> m_focusHandlers;
+    QList<const HandlerRow *> m_closeHandlers;
     bool m_closed = false;
 };

@@ -1,7 +1,7 @@
 #include "app/parameter_controller.h"
 
 #include "app/app_context.h"
-#include "app/diagnostics_controller.h"
+#include "app/controllers.h"
 
 #include <QAbstractButton>
 
@@ -68,8 +68,8 @@ void ParameterController::Timer1Timer()
         if (state.pollPosition)
             m_access.getClick(u"btnGpTimer"_s);
     }
-    if (m_ctx.diagnostics)
-        m_ctx.diagnostics->selfTestStep();
+    if (m_ctx.controllers)
+        m_ctx.controllers->get<DiagnosticsController>().selfTestStep();
 }
 
 void ParameterController::btnUartListClearClick()

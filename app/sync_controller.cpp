@@ -1,8 +1,8 @@
 #include "app/sync_controller.h"
 
 #include "app/app_context.h"
+#include "app/controllers.h"
 #include "app/long_action.h"
-#include "app/parameter_controller.h"
 #include "app/window_sync_host.h"
 #include "backup/sync_steps.h"
 
@@ -21,9 +21,9 @@ template <class Run> void runSync(AppContext &context, const QString &label, Run
     {
         LongAction action(context, controlCaption(context, label));
         WindowSyncHost host(context);
-        failed =
-            run(context.parameters->access(), context.state.profileIndex, host, action.report())
-                .conversionError;
+        failed = run(context.controllers->get<ParameterController>().access(),
+                     context.state.profileIndex, host, action.report())
+                     .conversionError;
     }
     if (failed)
         throw *failed;

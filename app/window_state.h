@@ -35,17 +35,7 @@ struct WindowState {
     // receive event leaves the bytes to the action.
     bool longActionRunning = false;
 
-    int testPause = 0;
-    int testPhase = 0;
-
-    // Single virtual pulse of the second variant: target 0..7, step 0..2.
-    int pulseTarget = 0;
-    int pulseStep = 0;
-
-    // Virtual line-trigger train of the second variant: target 4..7 (LT1..LT4).
-    int trainTarget = 0;
-    int trainStep = 0;
-    int trainRemaining = 0;
-    int trainCount = 0;
+    // A virtual line-trigger train of the second variant is being sent; one flag for the
+    // whole program.
     bool trainRunning = false;
 };

@@ -1,7 +1,7 @@
 #include "app/window_sync_host.h"
 
 #include "app/app_context.h"
-#include "app/ptable_controller.h"
+#include "app/controllers.h"
 #include "app/widgets/radio_group.h"
 
 using namespace Qt::StringLiterals;
@@ -21,9 +21,9 @@ void WindowSyncHost::transferTable(int n, SyncDirection direction)
 {
     selectOutput(n);
     if (direction == SyncDirection::DeviceToUi)
-        m_ctx.ptable->btnPtTableReadClick();
+        m_ctx.controllers->get<PtableController>().btnPtTableReadClick();
     else
-        m_ctx.ptable->btnPtTableWriteClick();
+        m_ctx.controllers->get<PtableController>().btnPtTableWriteClick();
 }
 
 void WindowSyncHost::endTables()
@@ -39,5 +39,5 @@ void WindowSyncHost::setPtmUpdating(bool on)
 
 void WindowSyncHost::writePtMode()
 {
-    m_ctx.ptable->rgPtmClick();
+    m_ctx.controllers->get<PtableController>().rgPtmClick();
 }

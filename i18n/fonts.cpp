@@ -24,12 +24,18 @@ int noteCharset(Language language)
 
 QStringList fontSubstitutes(const QString &family)
 {
-    // A Kai-style face reads like the design's Chinese font; the small sans faces are
-    // the usual stand-ins for the old bitmap sans font.
+    // The Kai-style stand-ins draw Latin letters a full half em wide, wider than the design
+    // font does; a face with Times metrics, listed first, takes the Latin letters and the
+    // Kai face the Chinese ones.
     if (family == u"標楷體"_s)
-        return {u"AR PL UKai TW"_s, u"AR PL UKai TW MBE"_s, u"AR PL UKai HK"_s, u"AR PL UKai CN"_s,
-                u"TW-Kai"_s};
+        return {u"Liberation Serif"_s, u"AR PL UKai TW"_s, u"AR PL UKai TW MBE"_s,
+                u"AR PL UKai HK"_s,    u"AR PL UKai CN"_s, u"TW-Kai"_s};
+    // Liberation Sans has the metrics of the face that the old bitmap sans font was drawn
+    // after; DejaVu Sans is wider and only a last resort.
     if (family == u"MS Sans Serif"_s)
-        return {u"Microsoft Sans Serif"_s, u"DejaVu Sans"_s, u"Liberation Sans"_s, u"Noto Sans"_s};
+        return {u"Microsoft Sans Serif"_s, u"Liberation Sans"_s, u"Arial"_s, u"DejaVu Sans"_s};
+    // Carlito has the metrics of Calibri.
+    if (family == u"Calibri"_s)
+        return {u"Carlito"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s};
     return {};
 }

@@ -8,7 +8,7 @@ namespace
 
 enum class Channels { None, Zero, OneToFour, ZeroToFour };
 
-struct ValueSpec {
+struct ValueDef {
     Encoding encoding = Encoding::None;
     // %1 stands for the channel, %2 for the box (1 to n) of masks and pairs.
     const char16_t *slot = u"";
@@ -21,8 +21,8 @@ struct Family {
     Channels channels;
     const char16_t *setButton;
     const char16_t *readButton;
-    ValueSpec value;
-    ValueSpec second;
+    ValueDef value;
+    ValueDef second;
     bool hidden;
     const char16_t *readPrefix;
 };
@@ -193,11 +193,11 @@ QString expand(const char16_t *pattern, int channel, int box = 0)
     return name;
 }
 
-ParamValue valueOf(const ValueSpec &spec, int channel)
+ParamValue valueOf(const ValueDef &def, int channel)
 {
-    ParamValue value{spec.encoding, {}, spec.itemCount};
-    for (int box = 1; box <= encodingRule(spec.encoding).slotCount; ++box)
-        value.slotNames.append(expand(spec.slot, channel, box));
+    ParamValue value{def.encoding, {}, def.itemCount};
+    for (int box = 1; box <= encodingRule(def.encoding).slotCount; ++box)
+        value.slotNames.append(expand(def.slot, channel, box));
     return value;
 }
 
@@ -210,9 +210,9 @@ QList<ParamRow> buildCatalogue()
             row.mnemonic = QString::fromUtf16(family.mnemonic);
             row.readMnemonic = QString::fromUtf16(family.readMnemonic);
             row.channel = channel;
-            for (const ValueSpec &spec : {family.value, family.second}) {
-                if (spec.encoding != Encoding::None)
-                    row.values.append(valueOf(spec, channel));
+            for (const ValueDef &def : {family.value, family.second}) {
+                if (def.encoding != Encoding::None)
+                    row.values.append(valueOf(def, channel));
             }
             row.setButton = expand(family.setButton, channel);
             row.readButton = expand(family.readButton, channel);

@@ -2,15 +2,15 @@
 
 MemoryValueSlots::MemoryValueSlots()
 {
-    for (const SlotSpec &spec : allSlots()) {
+    for (const SlotDef &def : allSlots()) {
         Slot slot;
-        slot.kind = spec.kind;
-        slot.itemCount = spec.itemCount;
-        if (spec.kind == SlotKind::Text)
+        slot.kind = def.kind;
+        slot.itemCount = def.itemCount;
+        if (def.kind == SlotKind::Text)
             slot.text = QStringLiteral("0");
-        if (spec.kind == SlotKind::Index)
-            slot.index = spec.itemCount > 0 ? 0 : -1;
-        m_slots.insert(spec.name, slot);
+        if (def.kind == SlotKind::Index)
+            slot.index = def.itemCount > 0 ? 0 : -1;
+        m_slots.insert(def.name, slot);
     }
 }
 

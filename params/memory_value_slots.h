@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/slot_specs.h"
+#include "params/slot_defs.h"
 #include "params/value_slots.h"
 
 #include <QHash>

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Starts the window under a virtual display and saves a PNG of every page: both
-# languages disconnected, and English connected to simulated profiles 0, 4 and 9.
+# languages disconnected, and both languages connected to simulated profiles 0, 4 and 9
+# (the page-trigger page in both of its modes), and the about box. Pictures of an earlier
+# run are replaced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs/screenshots}"
 bash tools/install-deps.sh
 bash tools/build.sh
+mkdir -p "$out"
+rm -f "$out"/*.png
 xvfb-run -a -s "-screen 0 1024x768x24" build/bin/varo-screenshots "$out"
 ls "$out"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/composition/control_spec.h"
+#include "app/composition/control_def.h"
 
 // The window's controls, one table per area, in creation order (parents first).
 namespace composition

@@ -1,7 +1,9 @@
 #include "app/composition/control_builder.h"
 
+#include "app/composition/caption_fits.h"
 #include "app/composition/fonts.h"
 #include "app/name_registry.h"
+#include "app/widgets/label_fit.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
@@ -22,12 +24,12 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QPlainTextEdit *makeMemo(const ControlSpec &spec, QWidget *parent)
+QPlainTextEdit *makeMemo(const ControlDef &def, QWidget *parent)
 {
     auto *memo = new QPlainTextEdit(parent);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setVerticalScrollBarPolicy((spec.flags & ScrollBar) ? Qt::ScrollBarAlwaysOn
-                                                              : Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy((def.flags & ScrollBar) ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return memo;
 }
@@ -57,92 +59,100 @@ ControlBuilder::ControlBuilder(QWidget *client, NameRegistry &names, TrafficLog 
 
 void ControlBuilder::build(const ControlTable &table)
 {
-    for (const ControlSpec &spec : table) {
-        QWidget *parent = spec.parent.isEmpty() ? m_client : m_names.get<QWidget>(spec.parent);
+    for (const ControlDef &def : table) {
+        QWidget *parent = def.parent.isEmpty() ? m_client : m_names.get<QWidget>(def.parent);
         Q_ASSERT_X(parent, "ControlBuilder", "a parent is created before its children");
-        QWidget *widget = create(spec, parent);
-        widget->setObjectName(spec.name);
-        if (spec.kind != ControlKind::Page)
-            widget->setGeometry(spec.geometry);
-        applyLook(widget, spec);
-        if (spec.flags & Hidden)
+        QWidget *widget = create(def, parent);
+        widget->setObjectName(def.name);
+        const CaptionFit *fit = captionFit(def.name);
+        if (def.kind != ControlKind::Page)
+            widget->setGeometry(fit && fit->geometry.isValid() ? fit->geometry : def.geometry);
+        applyLook(widget, def);
+        if (fit && fit->stretch != QFont::Unstretched) {
+            QFont font = widget->font();
+            font.setStretch(fit->stretch);
+            widget->setFont(font);
+        }
+        if (def.flags & Hidden)
             widget->hide();
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !(def.flags & FixedSize))
+            markAutoSize(label);
         m_names.add(widget);
     }
 }
 
-QWidget *ControlBuilder::create(const ControlSpec &spec, QWidget *parent)
+QWidget *ControlBuilder::create(const ControlDef &def, QWidget *parent)
 {
-    switch (spec.kind) {
+    switch (def.kind) {
     case ControlKind::Label: {
-        auto *label = new QLabel(spec.caption, parent);
-        label->setWordWrap(spec.flags & WordWrap);
+        auto *label = new QLabel(def.caption, parent);
+        label->setWordWrap(def.flags & WordWrap);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     }
     case ControlKind::Button:
-        return new QPushButton(spec.caption, parent);
+        return new QPushButton(def.caption, parent);
     case ControlKind::ToggleButton: {
-        auto *button = new QPushButton(spec.caption, parent);
+        auto *button = new QPushButton(def.caption, parent);
         button->setCheckable(true);
         return button;
     }
     case ControlKind::Edit: {
-        auto *edit = new QLineEdit(spec.caption, parent);
-        edit->setReadOnly(spec.flags & (ReadOnly | MenuColour));
-        if (spec.flags & (Flat | MenuColour)) {
+        auto *edit = new QLineEdit(def.caption, parent);
+        edit->setReadOnly(def.flags & (ReadOnly | MenuColour));
+        if (def.flags & (Flat | MenuColour)) {
             QPalette palette = edit->palette();
-            palette.setColor(QPalette::Base, palette.color((spec.flags & Flat) ? QPalette::Button
-                                                                               : QPalette::Window));
+            palette.setColor(QPalette::Base, palette.color((def.flags & Flat) ? QPalette::Button
+                                                                              : QPalette::Window));
             edit->setPalette(palette);
         }
-        edit->setFrame(!(spec.flags & Flat));
+        edit->setFrame(!(def.flags & Flat));
         return edit;
     }
     case ControlKind::ComboBox: {
         auto *combo = new QComboBox(parent);
-        combo->addItems(spec.items);
-        combo->setCurrentIndex(spec.selected);
+        combo->addItems(def.items);
+        combo->setCurrentIndex(def.selected);
         return combo;
     }
     case ControlKind::CheckBox: {
-        auto *box = new QCheckBox(spec.caption, parent);
-        box->setChecked(spec.flags & Checked);
+        auto *box = new QCheckBox(def.caption, parent);
+        box->setChecked(def.flags & Checked);
         return box;
     }
     case ControlKind::RadioButton: {
-        auto *button = new QRadioButton(spec.caption, parent);
-        button->setChecked(spec.flags & Checked);
+        auto *button = new QRadioButton(def.caption, parent);
+        button->setChecked(def.flags & Checked);
         return button;
     }
     case ControlKind::RadioGroup: {
         auto *group = new RadioGroup(parent);
-        group->setTitle(spec.caption);
-        group->setItems(spec.items);
-        group->setItemIndex(spec.selected);
+        group->setTitle(def.caption);
+        group->setItems(def.items);
+        group->setItemIndex(def.selected);
         return group;
     }
     case ControlKind::GroupBox:
-        return new QGroupBox(spec.caption, parent);
+        return new QGroupBox(def.caption, parent);
     case ControlKind::Panel: {
         auto *panel = new QFrame(parent);
-        if (spec.flags & Sunken) {
+        if (def.flags & Sunken) {
             panel->setFrameShape(QFrame::Panel);
             panel->setFrameShadow(QFrame::Sunken);
             // The forced-output rows are narrow; the Kai page font would cut their captions.
-            panel->setFont(fonts::sansFont(10));
+            panel->setFont(fonts::sansFont(9));
         }
         return panel;
     }
     case ControlKind::Memo:
-        return makeMemo(spec, parent);
+        return makeMemo(def, parent);
     case ControlKind::Note:
         return makeNote(parent);
     case ControlKind::Page: {
         auto *page = new QWidget(parent);
         auto *tabs = qobject_cast<QTabWidget *>(parent);
         Q_ASSERT_X(tabs, "ControlBuilder", "a page belongs to a page control");
-        tabs->addTab(page, spec.caption);
+        tabs->addTab(page, def.caption);
         return page;
     }
     case ControlKind::PageControl: {
@@ -158,16 +168,16 @@ QWidget *ControlBuilder::create(const ControlSpec &spec, QWidget *parent)
     return new QWidget(parent);
 }
 
-void ControlBuilder::applyLook(QWidget *widget, const ControlSpec &spec)
+void ControlBuilder::applyLook(QWidget *widget, const ControlDef &def)
 {
-    if (spec.flags & SmallSans)
+    if (def.flags & SmallSans)
         widget->setFont(fonts::sansFont(9));
-    if (spec.flags & Font12) {
+    if (def.flags & Font12) {
         QFont font = widget->font();
         font.setPixelSize(12);
         widget->setFont(font);
     }
-    if (spec.flags & RedText) {
+    if (def.flags & RedText) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, Qt::red);
         palette.setColor(QPalette::Text, Qt::red);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/composition/control_spec.h"
+#include "app/composition/control_def.h"
 
 class NameRegistry;
 class QWidget;
@@ -16,8 +16,8 @@ public:
     void build(const ControlTable &table);
 
 private:
-    QWidget *create(const ControlSpec &spec, QWidget *parent);
-    void applyLook(QWidget *widget, const ControlSpec &spec);
+    QWidget *create(const ControlDef &def, QWidget *parent);
+    void applyLook(QWidget *widget, const ControlDef &def);
 
     QWidget *m_client;
     NameRegistry &m_names;

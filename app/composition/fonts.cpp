@@ -1,5 +1,7 @@
 #include "app/composition/fonts.h"
 
+#include "i18n/fonts.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -7,10 +9,10 @@ using namespace Qt::StringLiterals;
 namespace fonts
 {
 
-static QFont withFamilies(const QStringList &families, int pixelSize, QFont::StyleHint hint)
+static QFont designFont(const QString &family, int pixelSize, QFont::StyleHint hint)
 {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(QStringList{family} + fontSubstitutes(family));
     font.setStyleHint(hint);
     font.setPixelSize(pixelSize);
     return font;
@@ -18,21 +20,17 @@ static QFont withFamilies(const QStringList &families, int pixelSize, QFont::Sty
 
 QFont pageFont(int pixelSize)
 {
-    return withFamilies(
-        QStringList{u"標楷體"_s, u"AR PL UKai TW"_s, u"AR PL UKai TW MBE"_s, u"AR PL UKai CN"_s},
-        pixelSize, QFont::Serif);
+    return designFont(u"標楷體"_s, pixelSize, QFont::Serif);
 }
 
 QFont sansFont(int pixelSize)
 {
-    return withFamilies(QStringList{u"MS Sans Serif"_s, u"DejaVu Sans"_s, u"Liberation Sans"_s},
-                        pixelSize, QFont::SansSerif);
+    return designFont(u"MS Sans Serif"_s, pixelSize, QFont::SansSerif);
 }
 
 QFont calibriFont(int pixelSize)
 {
-    return withFamilies(QStringList{u"Calibri"_s, u"Carlito"_s, u"DejaVu Sans"_s}, pixelSize,
-                        QFont::SansSerif);
+    return designFont(u"Calibri"_s, pixelSize, QFont::SansSerif);
 }
 
 } // namespace fonts

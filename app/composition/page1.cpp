@@ -12,7 +12,8 @@ const QStringList kOutputs{u"PT1"_s, u"PT2"_s, u"PT3"_s, u"PT4"_s,
                            u"LT1"_s, u"LT2"_s, u"LT3"_s, u"LT4"_s};
 
 constexpr int kEngineeringRowTop = 36;
-constexpr int kEngineeringRowPitch = 21;
+// Eight rows of 20 px end above the trigger group at 200.
+constexpr int kEngineeringRowPitch = 20;
 
 // Eight forced-output rows: a sunken panel with the output's name and its Normal, ON and
 // OFF buttons, and a Pulse button beside it.
@@ -55,7 +56,8 @@ void addConnectionGroups(ControlTable &t)
         {u"btnComport"_s, ControlKind::Button, u"gbComport"_s, QRect(214, 20, 76, 25), u"連線"_s});
     t.push_back({u"gbRs485"_s, ControlKind::GroupBox, u"gbComport"_s, QRect(10, 74, 280, 60),
                  u"RS485 ID 選擇"_s});
-    t.push_back({u"labRs485Set"_s, ControlKind::Label, u"gbRs485"_s, QRect(8, 16, 264, 16), {}});
+    t.push_back(
+        {u"labRs485Set"_s, ControlKind::Label, u"gbRs485"_s, QRect(8, 16, 186, 16), {}, FixedSize});
     t.push_back({u"cbRs485Set"_s, ControlKind::ComboBox, u"gbRs485"_s, QRect(8, 33, 60, 21), {}});
     t.push_back(
         {u"btnRs485Set"_s, ControlKind::Button, u"gbRs485"_s, QRect(196, 31, 76, 25), u"設定"_s});

@@ -19,53 +19,30 @@ void addSinglePositionGroup(ControlTable &t)
     using namespace rows;
     const QString group = u"gbPageTrigger1"_s;
     t.push_back({group, ControlKind::GroupBox, u"tsPage3"_s, QRect(120, 10, 500, 399), {}});
-    int row = 0;
-    for (int n = 1; n <= 4; ++n, ++row) {
-        addRow(t, group, numbered(u"Ptp"_s, n), rowTop(row), Value::Edit);
-        // The second variant's twin sits on the same spot; the profile shows one of them.
-        addRow(t, group, numbered(u"O1Ptp"_s, n), rowTop(row), Value::Edit);
+    for (int n = 1; n <= 4; ++n) {
+        addRow(t, group, numbered(u"Ptp"_s, n), Value::Edit);
+        // The second variant's twin takes the same place; the profile shows one of them.
+        addRow(t, group, numbered(u"O1Ptp"_s, n), Value::Edit);
     }
-    for (int n = 1; n <= 4; ++n, ++row)
-        addRow(t, group, numbered(u"Ptd"_s, n), rowTop(row), Value::Edit, kValueWidth, true,
-               u"us"_s);
-    addRow(t, group, u"Ple"_s, rowTop(row++), Value::Combo);
+    for (int n = 1; n <= 4; ++n)
+        addRow(t, group, numbered(u"Ptd"_s, n), Value::Edit, true, u"us"_s);
+    addRow(t, group, u"Ple"_s, Value::Combo);
 
-    const int plcTop = rowTop(row++);
-    t.push_back({u"labPlc"_s,
-                 ControlKind::Label,
-                 group,
-                 QRect(kLabelX, plcTop + 4, kLabelWidth, 15),
-                 {},
-                 SmallSans});
+    t.push_back(stacked(u"labPlc"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
     const QStringList plcCaptions{u"ALL"_s, u"LT1"_s, u"LT2"_s, u"LT3"_s, u"LT4"_s};
     for (int i = 0; i < plcCaptions.size(); ++i)
-        t.push_back({numbered(u"btnPlc"_s, i), ControlKind::Button, group,
-                     QRect(kSetX + i * kSetWidth, plcTop, kSetWidth, kButtonHeight),
-                     plcCaptions.at(i)});
+        t.push_back(stacked(numbered(u"btnPlc"_s, i), ControlKind::Button, group, kButtonHeight,
+                            plcCaptions.at(i)));
 
-    for (int n = 1; n <= 4; ++n, ++row)
-        addRow(t, group, numbered(u"Pls"_s, n), rowTop(row), Value::Edit);
+    for (int n = 1; n <= 4; ++n)
+        addRow(t, group, numbered(u"Pls"_s, n), Value::Edit);
 
-    const int ptjTop = rowTop(row++);
-    t.push_back({u"labPtja"_s,
-                 ControlKind::Label,
-                 group,
-                 QRect(kLabelX, ptjTop + 4, kLabelWidth, 15),
-                 {},
-                 SmallSans});
-    t.push_back({u"btnPtj"_s, ControlKind::Button, group,
-                 QRect(kSetX, ptjTop, kSetWidth, kButtonHeight), u"設定"_s});
-    t.push_back(
-        {u"cbPtj1"_s, ControlKind::ComboBox, group, QRect(kValueX, ptjTop + 1, 39, 21), {}});
-    t.push_back(
-        {u"labPtjb"_s, ControlKind::Label, group, QRect(258, ptjTop + 4, 34, 15), {}, SmallSans});
-    t.push_back({u"cbPtj2"_s, ControlKind::ComboBox, group, QRect(293, ptjTop + 1, 39, 21), {}});
-    t.push_back({u"labPtjc"_s,
-                 ControlKind::Label,
-                 group,
-                 QRect(kUnitX, ptjTop + 4, 120, 15),
-                 {},
-                 SmallSans});
+    t.push_back(stacked(u"labPtja"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
+    t.push_back(stacked(u"btnPtj"_s, ControlKind::Button, group, kButtonHeight, u"設定"_s));
+    t.push_back(stacked(u"cbPtj1"_s, ControlKind::ComboBox, group, kValueHeight));
+    t.push_back(stacked(u"labPtjb"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
+    t.push_back(stacked(u"cbPtj2"_s, ControlKind::ComboBox, group, kValueHeight));
+    t.push_back(stacked(u"labPtjc"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
 }
 
 void addTableGroup(ControlTable &t)
@@ -149,15 +126,14 @@ void addHiddenAndWiringGroups(ControlTable &t)
                  {},
                  Hidden});
     for (int n = 1; n <= 4; ++n)
-        addRow(t, u"gbPageTable3"_s, numbered(u"Ptl"_s, n), rowTop(n - 1), Value::Edit);
+        addFixedRow(t, u"gbPageTable3"_s, numbered(u"Ptl"_s, n), rowTop(n - 1));
     t.push_back({u"btnPtmR"_s, ControlKind::Button, u"gbPageTable3"_s,
                  QRect(kReadX, rowTop(4), kReadWidth, kButtonHeight), u"讀取"_s});
 
     t.push_back({u"gbPto"_s, ControlKind::GroupBox, u"tsPage3"_s, QRect(120, 408, 500, 121), {}});
     const QStringList outputs{u"PT1"_s, u"PT2"_s, u"PT3"_s, u"PT4"_s};
     for (int n = 1; n <= 4; ++n)
-        addCheckRow(t, u"gbPto"_s, numbered(u"Pto"_s, n), rowTop(n - 1) - 6,
-                    numbered(u"cbPto"_s, n), outputs);
+        addCheckRow(t, u"gbPto"_s, numbered(u"Pto"_s, n), numbered(u"cbPto"_s, n), outputs);
 }
 
 } // namespace

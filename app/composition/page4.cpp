@@ -14,39 +14,21 @@ QString numbered(const QString &body, int n)
     return body + QString::number(n);
 }
 
-void addCombinationRow(ControlTable &t, const QString &group, int n, int top)
+void addCombinationRow(ControlTable &t, const QString &group, int n)
 {
     using namespace rows;
     const QString row = numbered(u"Ltxy"_s, n);
-    t.push_back({u"lab"_s + row + u'a',
-                 ControlKind::Label,
-                 group,
-                 QRect(kLabelX, top + 4, kLabelWidth, 15),
-                 {},
-                 SmallSans});
-    t.push_back({u"btn"_s + row, ControlKind::Button, group,
-                 QRect(kSetX, top, kSetWidth, kButtonHeight), u"設定"_s});
-    t.push_back({u"btn"_s + row + u'R', ControlKind::Button, group,
-                 QRect(kReadX, top, kReadWidth, kButtonHeight), u"讀取"_s});
-    t.push_back({numbered(u"cbLtx"_s, n),
-                 ControlKind::ComboBox,
-                 group,
-                 QRect(kValueX, top + 1, 39, 21),
-                 {}});
-    t.push_back({u"lab"_s + row + u'b',
-                 ControlKind::Label,
-                 group,
-                 QRect(258, top + 4, 34, 15),
-                 {},
-                 SmallSans});
     t.push_back(
-        {numbered(u"cbLty"_s, n), ControlKind::ComboBox, group, QRect(293, top + 1, 39, 21), {}});
-    t.push_back({u"lab"_s + row + u'c',
-                 ControlKind::Label,
-                 group,
-                 QRect(kUnitX, top + 4, 80, 15),
-                 {},
-                 SmallSans});
+        stacked(u"lab"_s + row + u'a', ControlKind::Label, group, kLabelHeight, {}, SmallSans));
+    t.push_back(stacked(u"btn"_s + row, ControlKind::Button, group, kButtonHeight, u"設定"_s));
+    t.push_back(
+        stacked(u"btn"_s + row + u'R', ControlKind::Button, group, kButtonHeight, u"讀取"_s));
+    t.push_back(stacked(numbered(u"cbLtx"_s, n), ControlKind::ComboBox, group, kValueHeight));
+    t.push_back(
+        stacked(u"lab"_s + row + u'b', ControlKind::Label, group, kLabelHeight, {}, SmallSans));
+    t.push_back(stacked(numbered(u"cbLty"_s, n), ControlKind::ComboBox, group, kValueHeight));
+    t.push_back(
+        stacked(u"lab"_s + row + u'c', ControlKind::Label, group, kLabelHeight, {}, SmallSans));
 }
 
 } // namespace
@@ -57,23 +39,20 @@ ControlTable page4()
     const QString group = u"gbLineTrigger"_s;
     ControlTable t;
     t.push_back({group, ControlKind::GroupBox, u"tsPage4"_s, QRect(10, 10, 600, 469), {}});
-    addRow(t, group, u"Lti"_s, rowTop(0), Value::Combo);
-    addRow(t, group, u"Ifl"_s, rowTop(1), Value::Edit);
-    addRow(t, group, u"Mul"_s, rowTop(2), Value::Edit);
-    addRow(t, group, u"Div"_s, rowTop(3), Value::Edit);
-    addRow(t, group, u"Drp"_s, rowTop(4), Value::Edit);
+    addRow(t, group, u"Lti"_s, Value::Combo);
+    addRow(t, group, u"Ifl"_s, Value::Edit);
+    addRow(t, group, u"Mul"_s, Value::Edit);
+    addRow(t, group, u"Div"_s, Value::Edit);
+    addRow(t, group, u"Drp"_s, Value::Edit);
     for (int n = 1; n <= 4; ++n)
-        addRow(t, group, numbered(u"Ltm"_s, n), rowTop(4 + n), Value::Combo, 193);
-    // The pulse-width rows were designed over the multiplication to first output-mode rows.
+        addRow(t, group, numbered(u"Ltm"_s, n), Value::Combo);
     for (int n = 1; n <= 4; ++n)
-        addRow(t, group, numbered(u"Ltd"_s, n), rowTop(1 + n), Value::Edit, kValueWidth, true,
-               u"us"_s);
+        addRow(t, group, numbered(u"Ltd"_s, n), Value::Edit, true, u"us"_s);
     const QStringList outputs{u"LT1"_s, u"LT2"_s, u"LT3"_s, u"LT4"_s};
     for (int n = 1; n <= 4; ++n)
-        addCheckRow(t, group, numbered(u"Lto"_s, n), rowTop(8 + n), numbered(u"cbLto"_s, n),
-                    outputs);
+        addCheckRow(t, group, numbered(u"Lto"_s, n), numbered(u"cbLto"_s, n), outputs);
     for (int n = 1; n <= 4; ++n)
-        addCombinationRow(t, group, n, rowTop(12 + n));
+        addCombinationRow(t, group, n);
 
     // The two halves of each combination as buttons of their own, for the Set and Read
     // handlers; the group never shows.

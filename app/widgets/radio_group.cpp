@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
 RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
@@ -70,8 +71,28 @@ void RadioGroup::placeButtons()
     for (int i = 0; i < rows; ++i) {
         const int top = area.top() + area.height() * i / rows;
         const int bottom = area.top() + area.height() * (i + 1) / rows;
-        m_buttons.at(i)->setGeometry(area.left(), top, area.width(), bottom - top);
+        QRadioButton *button = m_buttons.at(i);
+        button->setGeometry(area.left(), top, area.width(), bottom - top);
+        button->setText(wrappedItem(button, m_items.value(i)));
     }
+}
+
+// A choice wider than its row breaks at the last blank that lets its first line fit.
+QString RadioGroup::wrappedItem(QRadioButton *button, const QString &item) const
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int width =
+        style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).width();
+    const QFontMetrics metrics(button->font());
+    if (metrics.horizontalAdvance(item) <= width)
+        return item;
+    for (qsizetype blank = item.lastIndexOf(u' '); blank > 0;
+         blank = item.lastIndexOf(u' ', blank - 1)) {
+        if (metrics.horizontalAdvance(item.left(blank)) <= width)
+            return item.left(blank) + u'\n' + item.mid(blank + 1);
+    }
+    return item;
 }
 
 void RadioGroup::resizeEvent(QResizeEvent *event)

@@ -38,6 +38,7 @@ protected:
 private:
     void rebuildButtons();
     void placeButtons();
+    QString wrappedItem(QRadioButton *button, const QString &item) const;
     void showIndex();
     void onButtonToggled(int index, bool on);
 

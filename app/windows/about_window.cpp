@@ -5,7 +5,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -103,7 +105,7 @@ TfrmAboutKor::TfrmAboutKor(QWidget *parent) : QDialog(parent)
     image->setObjectName(u"Image1"_s);
     image->setGeometry(15, 20, 470, 148);
 
-    auto *memo = new QPlainTextEdit(this);
+    auto *memo = new QTextEdit(this);
     memo->setObjectName(u"Memo1"_s);
     memo->setGeometry(55, 184, 390, 145);
     memo->setReadOnly(true);
@@ -112,6 +114,7 @@ TfrmAboutKor::TfrmAboutKor(QWidget *parent) : QDialog(parent)
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setFont(fonts::calibriFont(23));
     memo->setTabStopDistance(110);
+    memo->document()->setDocumentMargin(2);
     QPalette palette = memo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     memo->setPalette(palette);
@@ -120,4 +123,11 @@ TfrmAboutKor::TfrmAboutKor(QWidget *parent) : QDialog(parent)
                        "Email:\tsupport@example.invalid\n"
                        "Tel:\t+00 0 0000 0000\n"
                        "Fax:\t+00 0 0000 0001"_s);
+    // Lines follow each other at the font's height, without the extra leading that the
+    // stand-in face asks for, as in a classic edit control; so the five lines fit the memo.
+    QTextBlockFormat lines;
+    lines.setLineHeight(memo->fontMetrics().height(), QTextBlockFormat::FixedHeight);
+    QTextCursor all(memo->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(lines);
 }

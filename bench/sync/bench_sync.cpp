@@ -247,8 +247,8 @@ int main(int argc, char *argv[])
     ScriptedUserInterface ui;
     TForm1 form(ui, nullptr, {sim.path()});
     form.control<QTimer>(QStringLiteral("Timer1"))->stop();
-    form.raise(QStringLiteral("btnComportClick"),
-               form.control<QObject>(QStringLiteral("btnComport")));
+    form.runNamedHandler(QStringLiteral("btnComportClick"),
+                         form.control<QObject>(QStringLiteral("btnComport")));
     for (int n = 1; n <= 4; ++n) {
         QStringList positions;
         for (int k = 0; k < 90; ++k)
@@ -258,7 +258,7 @@ int main(int argc, char *argv[])
     auto *button = form.control<QPushButton>(QStringLiteral("btnSynDriverToUi"));
     printRow(out, QStringLiteral("Device→UI in the window, RS232"), fastest(repeat([&] {
                  return measure(
-                     sim, [&] { form.raise(QStringLiteral("btnSynClick"), button); },
+                     sim, [&] { form.runNamedHandler(QStringLiteral("btnSynClick"), button); },
                      [&form](bool open) {
                          if (open)
                              form.link().openAtSpeed(kSpeed);

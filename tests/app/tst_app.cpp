@@ -1,6 +1,6 @@
 #include "app/composition/composition.h"
 #include "app/debug_password.h"
-#include "app/event_bindings.h"
+#include "app/handler_table.h"
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
@@ -123,7 +123,7 @@ private slots:
     void cleanup();
 
     void compositionNamesExistWithTheirKinds();
-    void everyBoundControlExistsAndEveryHandlerIsKnown();
+    void everySenderExistsWithItsKindAndRaisesOneHandler();
     void namesAreUnique();
 
     void freshStart();
@@ -170,11 +170,11 @@ void TestApp::cleanup()
 
 void TestApp::compositionNamesExistWithTheirKinds()
 {
-    for (const ControlSpec &spec : composition::all()) {
-        QObject *object = m_form->context().names.object(spec.name);
-        QVERIFY2(object, qPrintable(spec.name));
-        QVERIFY2(hasKind(object, spec.kind), qPrintable(spec.name));
-        QCOMPARE(object->objectName(), spec.name);
+    for (const ControlDef &def : composition::all()) {
+        QObject *object = m_form->context().names.object(def.name);
+        QVERIFY2(object, qPrintable(def.name));
+        QVERIFY2(hasKind(object, def.kind), qPrintable(def.name));
+        QCOMPARE(object->objectName(), def.name);
     }
     for (const QString &name : {u"ComPort1"_s, u"Timer1"_s, u"timPtPulse"_s, u"timLtPulse"_s,
                                 u"OpenDialog1"_s, u"SaveDialog1"_s, u"MainMenu1"_s, u"mmClose"_s,
@@ -182,15 +182,21 @@ void TestApp::compositionNamesExistWithTheirKinds()
         QVERIFY2(m_form->context().names.contains(name), qPrintable(name));
 }
 
-void TestApp::everyBoundControlExistsAndEveryHandlerIsKnown()
+void TestApp::everySenderExistsWithItsKindAndRaisesOneHandler()
 {
-    for (const EventBinding &binding : eventBindings()) {
-        QVERIFY2(m_form->hasHandler(binding.handler), qPrintable(binding.handler));
-        for (const QString &name : binding.senders) {
+    QSet<QString> handlers;
+    QSet<QString> senders;
+    for (const HandlerRow &row : handlerTable()) {
+        QVERIFY2(!handlers.contains(row.name), qPrintable(row.name));
+        handlers.insert(row.name);
+        QVERIFY2(!row.senders.isEmpty(), qPrintable(row.name));
+        for (const QString &name : row.senders) {
+            const QString where = row.name + u" <- "_s + name;
             QObject *object = m_form->context().names.object(name);
-            QVERIFY2(object, qPrintable(binding.handler + u" <- "_s + name));
-            QVERIFY2(canRaise(object, binding.event),
-                     qPrintable(binding.handler + u" <- "_s + name));
+            QVERIFY2(object, qPrintable(where));
+            QVERIFY2(canRaise(object, row.event), qPrintable(where));
+            QVERIFY2(!senders.contains(name), qPrintable(where));
+            senders.insert(name);
         }
     }
 }
@@ -198,9 +204,9 @@ void TestApp::everyBoundControlExistsAndEveryHandlerIsKnown()
 void TestApp::namesAreUnique()
 {
     QSet<QString> seen;
-    for (const ControlSpec &spec : composition::all()) {
-        QVERIFY2(!seen.contains(spec.name), qPrintable(spec.name));
-        seen.insert(spec.name);
+    for (const ControlDef &def : composition::all()) {
+        QVERIFY2(!seen.contains(def.name), qPrintable(def.name));
+        seen.insert(def.name);
     }
 }
 
@@ -241,13 +247,13 @@ void TestApp::portListKeepsIndexAndPutsExtraPortsFirst()
     auto *combo = m_form->control<QComboBox>(u"cbComport"_s);
     combo->setCurrentIndex(1);
     m_port->ports = {u"/dev/ttyACM0"_s, u"/dev/ttyS0"_s, u"/dev/ttyS1"_s};
-    m_form->raise(u"cbComportEnter"_s, combo);
+    m_form->runNamedHandler(u"cbComportEnter"_s, combo);
     // The index is kept, so the selection moves to another name.
     QCOMPARE(combo->currentIndex(), 1);
     QCOMPARE(combo->currentText(), u"/dev/ttyS0"_s);
 
     m_port->ports.clear();
-    m_form->raise(u"cbComportEnter"_s, combo);
+    m_form->runNamedHandler(u"cbComportEnter"_s, combo);
     QCOMPARE(combo->count(), 0);
     QCOMPARE(combo->currentIndex(), -1);
 
@@ -357,17 +363,24 @@ void TestApp::trainTogglesKeepAtMostOneDown()
         toggles.append(m_form->control<QPushButton>(u"btnLT%1Pulse"_s.arg(n)));
     m_form->control<QWidget>(u"gbO1EngineerTest"_s)->show();
     m_form->show();
-    for (QPushButton *toggle : toggles)
-        toggle->setEnabled(true);
+    m_form->control<QCheckBox>(u"cbO1EngineerTest"_s)->setChecked(true);
+    // A train that never runs out, so that the toggles can be watched while it runs; the
+    // click on another toggle stops it.
+    m_form->control<QLineEdit>(u"edtO1EtCount"_s)->setText(u"-1"_s);
+    QList<bool> whileRunning;
+    m_ui->onDeliverEvents = [&] {
+        if (m_ui->deliveries != 1)
+            return;
+        for (QPushButton *toggle : toggles)
+            whileRunning.append(toggle->isChecked());
+        toggles[2]->click();
+    };
 
     toggles[0]->click();
-    QVERIFY(toggles[0]->isChecked());
-    toggles[2]->click();
-    QVERIFY(!toggles[0]->isChecked());
-    QVERIFY(toggles[2]->isChecked());
-    toggles[2]->click();
+    QCOMPARE(whileRunning, (QList<bool>{true, false, false, false}));
     for (QPushButton *toggle : toggles)
         QVERIFY(!toggle->isChecked());
+    m_ui->onDeliverEvents = nullptr;
 }
 
 void TestApp::radioGroupClampsAndReportsChanges()
@@ -398,16 +411,16 @@ void TestApp::handlerErrorsAreShownAndTheWindowGoesOn()
 {
     m_port->failEnumeration = true;
     auto *combo = m_form->control<QComboBox>(u"cbComport"_s);
-    QVERIFY(m_form->raise(u"cbComportEnter"_s, combo));
+    QVERIFY(m_form->runNamedHandler(u"cbComportEnter"_s, combo));
     QCOMPARE(m_ui->boxes.size(), 1);
     QCOMPARE(m_ui->boxes.at(0).text, u"no port list"_s);
     QCOMPARE(m_ui->boxes.at(0).icon, UserInterface::Icon::Error);
 
     m_port->failEnumeration = false;
-    QVERIFY(m_form->raise(u"cbComportEnter"_s, combo));
+    QVERIFY(m_form->runNamedHandler(u"cbComportEnter"_s, combo));
     QCOMPARE(m_ui->boxes.size(), 1);
     QCOMPARE(combo->count(), 2);
-    QVERIFY(!m_form->raise(u"noSuchHandler"_s, nullptr));
+    QVERIFY(!m_form->runNamedHandler(u"noSuchHandler"_s, nullptr));
 }
 
 void TestApp::statusListShowsWhatItIsGiven()

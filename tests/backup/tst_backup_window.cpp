@@ -1,5 +1,5 @@
+#include "app/controllers.h"
 #include "app/main_window.h"
-#include "app/parameter_controller.h"
 #include "app/qt_user_interface.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
@@ -408,13 +408,15 @@ private slots:
         WindowState &state = w.form.state();
         state.pollPosition = true;
         state.testState = 2;
-        const WindowState before = state;
+        ParameterController &parameters = w.form.controller<ParameterController>();
+        const SelfTestSequencer &selfTest = w.form.controller<DiagnosticsController>().sequencer();
+        const int pause = selfTest.testPause();
+        const int phase = selfTest.testPhase();
         int ticks = 0;
         w.ui.onProgress = [&] {
-            ParameterController *parameters = w.form.context().parameters;
-            parameters->ComPort1RxChar(4096);
+            parameters.ComPort1RxChar(4096);
             for (int i = 0; i < ParameterController::kPollDivider; ++i, ++ticks)
-                parameters->Timer1Timer();
+                parameters.Timer1Timer();
         };
         QTemporaryDir dir;
         w.ui.saveNames = {dir.filePath(u"b.txt"_s)};
@@ -429,15 +431,16 @@ private slots:
         QCOMPARE(state.pageTables[0], table);
         QVERIFY(ticks > 100);
         QCOMPARE(w.sent().count(u"gp"_s), 1);
-        QCOMPARE(state.testState, before.testState);
-        QCOMPARE(state.testPhase, before.testPhase);
-        QCOMPARE(state.testPause, before.testPause);
+        QCOMPARE(state.testState, 2);
+        QCOMPARE(selfTest.testPause(), pause);
+        QCOMPARE(selfTest.testPhase(), phase);
 
         w.ui.onProgress = {};
         w.markSent();
         for (int i = 0; i < ParameterController::kPollDivider + 1; ++i)
-            w.form.context().parameters->Timer1Timer();
+            parameters.Timer1Timer();
         QCOMPARE(w.sent().count(u"gp"_s), 1);
+        QCOMPARE(selfTest.testPause(), pause + ParameterController::kPollDivider + 1);
     }
 };
 

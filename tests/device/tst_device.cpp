@@ -2,7 +2,7 @@
 #include "device/connect_sequence.h"
 #include "device/feature_matrix.h"
 #include "device/identification.h"
-#include "device/layout_placer.h"
+#include "device/line_stacking.h"
 #include "device/speed_change.h"
 #include "link/serial_error.h"
 #include "tests/support/scripted_link.h"
@@ -14,21 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-struct Geometry {
-    bool visible;
-    int left;
-    int top;
-    int width;
-};
-
-QHash<QString, Geometry> placed(int profile)
-{
-    QHash<QString, Geometry> byName;
-    for (const ControlPlacement &p : placeProfile(profile))
-        byName.insert(p.name, {p.visible, p.left, p.top, p.width});
-    return byName;
-}
 
 // A port and link with the controller's replies scripted, one per command line.
 struct Rig : ScriptedLink {
@@ -46,6 +31,21 @@ QByteArray line(const char *text)
 
 const QByteArray kBlank = "        ";
 
+// The stacked lines by their first control's name.
+QHash<QString, StackedLine> stacked(int profile, const LineAdvance &advance)
+{
+    QHash<QString, StackedLine> byName;
+    for (const StackedLine &line : stackProfile(profile, advance)) {
+        for (const QStringView name : line.line->controls) {
+            if (!name.isEmpty()) {
+                byName.insert(name.toString(), line);
+                break;
+            }
+        }
+    }
+    return byName;
+}
+
 } // namespace
 
 class TstDevice : public QObject
@@ -53,6 +53,8 @@ class TstDevice : public QObject
     Q_OBJECT
 
 private slots:
+    // The rows repeat the identification table as it stands, so they guard against a row
+    // changed by mistake rather than prove the table right.
     void identificationTable_data()
     {
         QTest::addColumn<QString>("text");
@@ -113,162 +115,31 @@ private slots:
         QCOMPARE(profileFromIdentification(reply), -1);
     }
 
-    void everyControlPlacedOnce()
+    void shownLinesStackAndHiddenOnesTakeTheNextPlace()
     {
-        const QList<ControlPlacement> placements = placeProfile(0);
-        QSet<QString> names;
-        for (const ControlPlacement &p : placements) {
-            QVERIFY2(!names.contains(p.name), qPrintable(p.name));
-            names.insert(p.name);
-        }
-        for (int profile = 1; profile < kProfileCount; ++profile)
-            QCOMPARE(placeProfile(profile).size(), placements.size());
-    }
+        // One unit a line, seven a memo: an offset counts what is shown above in the section.
+        const auto advance = [](const LayoutLine &line) {
+            return line.shape == LineShape::E ? 7 : 1;
+        };
+        const auto zero = stacked(0, advance);
+        const QList<std::pair<QString, int>> base{
+            {u"labGp"_s, 0},  {u"btnGpTimer"_s, 1}, {u"labSi0"_s, 2}, {u"labIfp"_s, 3},
+            {u"labSi1"_s, 3}, {u"labDir"_s, 4},     {u"labIsp"_s, 5}, {u"labAbs"_s, 6},
+            {u"labSoe"_s, 6}, {u"cbSoi5"_s, 6}};
+        for (const auto &[name, offset] : base)
+            QCOMPARE(zero[name].offset, offset);
+        QVERIFY(!zero[u"labIfp"_s].shown);
+        QVERIFY(zero[u"labSi1"_s].shown);
+        QVERIFY(zero[u"gbO1EngineerTest"_s].shown);
+        QVERIFY(!zero[u"gbPto"_s].shown);
 
-    void profileZeroBaseSection()
-    {
-        const auto at = placed(0);
-        QCOMPARE(at[u"labGp"_s].top, 15);
-        QCOMPARE(at[u"labGp"_s].left, 10);
-        QCOMPARE(at[u"btnRsp"_s].top, 10);
-        QCOMPARE(at[u"btnGp"_s].top, 10);
-        QCOMPARE(at[u"btnGp"_s].left, 210);
-        QCOMPARE(at[u"edtRsp"_s].top, 13);
-        QCOMPARE(at[u"edtRsp"_s].width, 150);
-        QCOMPARE(at[u"btnGpTimer"_s].top, 35);
-        QCOMPARE(at[u"btnSi0"_s].top, 60);
-        QVERIFY(!at[u"btnIfp"_s].visible);
-        QCOMPARE(at[u"btnIfp"_s].top, 85);
-        QCOMPARE(at[u"labIfp"_s].top, 90);
-        QVERIFY(at[u"btnSi1"_s].visible);
-        QCOMPARE(at[u"btnSi1"_s].top, 85);
-        QCOMPARE(at[u"btnDir"_s].top, 110);
-        QCOMPARE(at[u"btnIsp"_s].top, 135);
-        for (const QString &name : {u"btnAbs"_s, u"btnSoe"_s, u"btnSoi"_s}) {
-            QVERIFY2(!at[name].visible, qPrintable(name));
-            QCOMPARE(at[name].top, 160);
-        }
-        QCOMPARE(at[u"cbSoe5"_s].top, 163);
-        QCOMPARE(at[u"cbSoi6"_s].top, 165);
-        QVERIFY(at[u"gbO1EngineerTest"_s].visible);
-        QVERIFY(!at[u"gbEngineerTest"_s].visible);
-        QVERIFY(!at[u"gbComportSpeed"_s].visible);
-    }
-
-    void profileNineOptionSection()
-    {
-        const auto at = placed(9);
-        QCOMPARE(at[u"btnLts"_s].top, 10);
-        QCOMPARE(at[u"labLtsE"_s].left, 440);
-        QCOMPARE(at[u"labLtsE"_s].width, ControlPlacement::kKeepWidth);
-        QCOMPARE(at[u"memLts"_s].top, 30);
-        QCOMPARE(at[u"memLts"_s].left, 285);
-        QCOMPARE(at[u"btnPts"_s].top, 50);
-        QCOMPARE(at[u"btnOd"_s].top, 75);
-        QCOMPARE(at[u"edtOd2"_s].top, 103);
-        QCOMPARE(at[u"labOd2E"_s].top, 105);
-        QCOMPARE(at[u"memOd"_s].top, 120);
-    }
-
-    void memoAdvancesByItsOwnHeight()
-    {
-        const auto tall = [](QStringView name) { return name == u"memLts" ? 40 : 77; };
-        for (const ControlPlacement &p : placeProfile(9, tall)) {
-            if (p.name == u"btnPts")
-                QCOMPARE(p.top, 75);
-        }
-    }
-
-    void ptoGroupOnlyOnProfileNine()
-    {
-        for (int profile = 0; profile < kProfileCount; ++profile) {
-            const auto at = placed(profile);
-            const bool nine = profile == 9;
-            QCOMPARE(at[u"gbPto"_s].visible, nine);
-            QCOMPARE(at[u"btnPto3"_s].visible, nine);
-            QCOMPARE(at[u"cbPto44"_s].visible, nine);
-        }
-        const auto at = placed(9);
-        QCOMPARE(at[u"btnPto1"_s].top, 10);
-        QCOMPARE(at[u"labPto2"_s].top, 40);
-        QCOMPARE(at[u"cbPto31"_s].top, 63);
-        QCOMPARE(at[u"cbPto32"_s].left, 335);
-        QCOMPARE(at[u"cbPto32"_s].top, 65);
-        QCOMPARE(at[u"btnPto4"_s].top, 85);
-        QCOMPARE(at[u"cbPto44"_s].width, 45);
-    }
-
-    void unknownProfilesLookLikeZero_data()
-    {
-        QTest::addColumn<int>("profile");
-        QTest::newRow("unidentified") << -1;
-        QTest::newRow("past the table") << 10;
-        QTest::newRow("far out") << -7;
-    }
-    void unknownProfilesLookLikeZero()
-    {
-        QFETCH(int, profile);
-        const auto zero = placeProfile(0);
-        const auto other = placeProfile(profile);
-        QCOMPARE(other.size(), zero.size());
-        for (int i = 0; i < zero.size(); ++i) {
-            QCOMPARE(other[i].name, zero[i].name);
-            QCOMPARE(other[i].visible, zero[i].visible);
-            QCOMPARE(other[i].top, zero[i].top);
-        }
-    }
-
-    void secondVariantPositionRows_data()
-    {
-        QTest::addColumn<int>("profile");
-        for (int profile = 0; profile < kProfileCount; ++profile)
-            QTest::addRow("P%d", profile) << profile;
-    }
-    void secondVariantPositionRows()
-    {
-        QFETCH(int, profile);
-        const auto at = placed(profile);
-        const bool older = profile <= 2;
-        QCOMPARE(at[u"btnO1Ptp1"_s].visible, older);
-        QCOMPARE(at[u"edtO1Ptp4"_s].visible, older);
-        QCOMPARE(at[u"btnPtp1"_s].visible, !older);
-        QCOMPARE(at[u"labPtp4"_s].visible, !older);
-        const QString first = older ? u"btnO1Ptp1"_s : u"btnPtp1"_s;
-        QCOMPARE(at[first].top, 10);
-        // The select row, from profile 5 on, sits between the position and width rows.
-        QCOMPARE(at[u"btnPtj"_s].visible, profile >= 5);
-        QCOMPARE(at[u"btnPtd1"_s].top, profile >= 5 ? 135 : 110);
-    }
-
-    void lineTriggerRowsFollowTheModel()
-    {
-        const auto seven = placed(7);
-        const auto four = placed(4);
-        QVERIFY(seven[u"btnDrp"_s].visible);
-        QVERIFY(seven[u"btnLtm4"_s].visible);
-        QVERIFY(!seven[u"btnLtxy1"_s].visible);
-        QCOMPARE(seven[u"btnDrp"_s].top, 110);
-        QCOMPARE(seven[u"btnLtd1"_s].top, 235);
-
-        QVERIFY(!four[u"btnDrp"_s].visible);
-        QVERIFY(!four[u"cbLtm1"_s].visible);
-        QVERIFY(four[u"btnLtxy1"_s].visible);
-        QVERIFY(four[u"cbLto44"_s].visible);
-        QCOMPARE(four[u"btnLtxy1"_s].top, seven[u"btnDrp"_s].top);
-        QCOMPARE(four[u"labLtxy1b"_s].left, 335);
-        QCOMPARE(four[u"labLtxy1c"_s].top, 115);
-        QCOMPARE(four[u"btnLto1"_s].top, 210);
-        QCOMPARE(four[u"btnLtd1"_s].top, 310);
-    }
-
-    void fiveButtonLine()
-    {
-        const auto at = placed(3);
-        QCOMPARE(at[u"labPlc"_s].left, 10);
-        QCOMPARE(at[u"btnPlc0"_s].left, 140);
-        QCOMPARE(at[u"btnPlc4"_s].left, 420);
-        QCOMPARE(at[u"btnPlc4"_s].width, 70);
-        QCOMPARE(at[u"btnPlc4"_s].top, at[u"btnPle"_s].top + 25);
+        const auto nine = stacked(9, advance);
+        QCOMPARE(nine[u"labLts"_s].offset, 0);
+        QCOMPARE(nine[u"memLts"_s].offset, 1);
+        QCOMPARE(nine[u"labPts"_s].offset, 8);
+        QCOMPARE(nine[u"edtOd2"_s].offset, 10);
+        QCOMPARE(nine[u"memOd"_s].offset, 11);
+        QCOMPARE(nine[u"labPto4"_s].offset, 3);
     }
 
     void scanFindsControllerOnThirdSpeed()

@@ -81,6 +81,7 @@ private slots:
         QFETCH(QStringList, panels);
         Session s({});
         QVERIFY(s.connect().found);
+        const qsizetype connected = s.sim.mark();
         QStringList shown;
         const SpeedChangeOutcome outcome =
             changeLinkSpeed(s.link, 3, store, [&](const QString &c, const QString &r) {
@@ -91,21 +92,27 @@ private slots:
         QCOMPARE(shown, panels);
         // Only a port reopened at 57600 gets an answer now.
         QCOMPARE(s.link.transact(u"ver"_s), u"VARO_K410 0 2 5"_s);
-        const QStringList received = s.sim.received();
-        QCOMPARE(received.contains(u"fsp"_s), store);
-        QCOMPARE(received.last(), u"ver"_s);
+        s.link.close();
+        const SimTraffic traffic = s.sim.drainedSince(connected, 3);
+        QCOMPARE(traffic.commands(), store ? (QStringList{u"sum 3"_s, u"fsp"_s, u"ver"_s})
+                                           : (QStringList{u"sum 3"_s, u"ver"_s}));
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 
     void refusedSpeedChangeKeepsTheOldSpeed()
     {
         Session s({u"--fault"_s, u"refuse=sum"_s});
         QVERIFY(s.connect().found);
+        const qsizetype connected = s.sim.mark();
         const SpeedChangeOutcome outcome = changeLinkSpeed(s.link, 4, true, {});
         QVERIFY(!outcome.changed);
         QCOMPARE(outcome.message, DeviceMessage::SetFailed);
         QCOMPARE(s.log.lines(), (QStringList{u"sum 4"_s, u"ERR"_s}));
         QCOMPARE(s.link.transact(u"ver"_s), u"VARO_K410 0 2 5"_s);
-        QVERIFY(!s.sim.received().contains(u"fsp"_s));
+        s.link.close();
+        const SimTraffic traffic = s.sim.drainedSince(connected);
+        QCOMPARE(traffic.commands(), (QStringList{u"sum 4"_s, u"ver"_s}));
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 
     void simulatorVanishesDuringConnect()

@@ -1,10 +1,10 @@
-#include "app/connection_controller.h"
+#include "app/controllers.h"
 #include "app/main_window.h"
+#include "app/profile_layout.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
 #include "device/connection_state.h"
-#include "device/layout_placer.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/sim_process.h"
 
@@ -39,9 +39,9 @@ struct Window {
     {
         return form->control<T>(name);
     }
-    void raise(const QString &handler, const QString &sender)
+    void runNamedHandler(const QString &handler, const QString &sender)
     {
-        form->raise(handler, form->context().names.object(sender));
+        form->runNamedHandler(handler, form->context().names.object(sender));
     }
     void click(const QString &button)
     {
@@ -112,11 +112,11 @@ private slots:
         auto *pages = w.get<QTabWidget>(u"pcControl"_s);
         const int debugTab = pages->indexOf(w.get(u"tsPage6"_s));
         w.form->state().debugPageVisible = true;
-        w.form->context().connection->showConnectionState();
+        w.form->controller<ConnectionController>().showConnectionState();
         QVERIFY(pages->isTabVisible(debugTab));
         w.get<QAction>(u"mmChinese"_s)->setChecked(false);
         w.form->state().debugPageVisible = false;
-        w.form->context().connection->showConnectionState();
+        w.form->controller<ConnectionController>().showConnectionState();
         QVERIFY(!pages->isTabVisible(debugTab));
         QCOMPARE(w.connectCaption(), u"Connect"_s);
     }
@@ -139,11 +139,12 @@ private slots:
         // Selecting the found speed must not have run the speed change.
         QCOMPARE(w.sim().received(), (QStringList{u"        "_s, u"idn"_s}));
 
+        const qsizetype connected = w.sim().mark();
         w.click(u"btnComport"_s);
         QCOMPARE(w.connectCaption(), u"連線"_s);
         QVERIFY(allListedControlsEnabled(w, false));
         QCOMPARE(w.form->state().profileIndex, 8);
-        QCOMPARE(w.sim().received().size(), 2);
+        QCOMPARE(w.sim().drainedSince(connected, 2).text(), QString());
     }
 
     void unknownVersionStaysConnectedWithProfileZeroLayout()
@@ -216,7 +217,7 @@ private slots:
         auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
         ids->setEditable(true);
         ids->setEditText(u"4x"_s);
-        w.raise(u"btnRs485SetClick"_s, u"btnRs485Set"_s);
+        w.runNamedHandler(u"btnRs485SetClick"_s, u"btnRs485Set"_s);
         QCOMPARE(w.ui.boxes.size(), 1);
         QCOMPARE(w.ui.boxes[0].text, u"'4x' is not a valid integer value"_s);
         QCOMPARE(w.form->link().rs485Id(), 1);
@@ -240,7 +241,7 @@ private slots:
         w.get<QCheckBox>(u"cbbCmdSum"_s)->setChecked(store);
         w.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(3);
         const int from = w.form->trafficLog().lineCount();
-        w.raise(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
+        w.runNamedHandler(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
         QCOMPARE(w.ui.boxes.size(), 1);
         QCOMPARE(w.ui.boxes[0].title, u"成功"_s);
         QCOMPARE(w.ui.boxes[0].text, u"成功"_s);
@@ -258,7 +259,7 @@ private slots:
         Window w({u"--fault"_s, u"refuse=sum"_s});
         w.click(u"btnComport"_s);
         w.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(4);
-        w.raise(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
+        w.runNamedHandler(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
         QCOMPARE(w.ui.boxes.size(), 1);
         QCOMPARE(w.ui.boxes[0].title, u"錯誤"_s);
         QCOMPARE(w.ui.boxes[0].text, u"設定失敗"_s);
@@ -281,7 +282,7 @@ private slots:
         QString captionWhileShown;
         w.ui.whileBoxOpen = [&](int) { captionWhileShown = w.connectCaption(); };
         w.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(2);
-        w.raise(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
+        w.runNamedHandler(u"cbCmdSumSelect"_s, u"cbCmdSum"_s);
         QCOMPARE(w.ui.boxes.size(), 1);
         QCOMPARE(w.ui.boxes[0].text, u"cannot reopen"_s);
         QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
@@ -329,9 +330,9 @@ private slots:
         connect(box, &QCheckBox::toggled, this, [&](bool on) {
             closedWhenCleared = !on && !w.form->link().connected() && box->isEnabled();
         });
-        const QStringList sentWhileConnected = w.sim().received();
+        const qsizetype connected = w.sim().mark();
         w.click(u"btnComport"_s);
-        QCOMPARE(w.sim().received(), sentWhileConnected);
+        QCOMPARE(w.sim().drainedSince(connected).text(), QString());
         QCOMPARE(w.connectCaption(), u"連線"_s);
         QVERIFY(closedWhenCleared);
         QVERIFY(!box->isChecked());

@@ -293,6 +293,8 @@ private slots:
         QVERIFY(findEntry(englishTable, TextKind::Note, u"memLts"_s));
     }
 
+    // The sets repeat the text tables as they stand, so they guard against an entry changed
+    // by mistake rather than prove the tables right.
     void coloursAndHiddenGroups()
     {
         for (Language language : {Language::Chinese, Language::English}) {

@@ -53,10 +53,12 @@ private slots:
     void closedPortSendsNothing()
     {
         SimLink s({});
-        QVERIFY(s.sim.started());
+        QVERIFY(s.open());
+        s.link.close();
+        const qsizetype closed = s.sim.mark();
         QCOMPARE(s.link.queryLogged(QStringLiteral("ver")), QString());
         QCOMPARE(s.log.lines(), (QStringList{QStringLiteral("ver"), QString()}));
-        QVERIFY(s.sim.received().isEmpty());
+        QCOMPARE(s.sim.drainedSince(closed).text(), QString());
     }
 
     void rs485WithId3()

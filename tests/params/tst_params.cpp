@@ -83,8 +83,8 @@ struct Rig : ScriptedLink {
     QStringList snapshot() const
     {
         QStringList all;
-        for (const SlotSpec &spec : allSlots())
-            all.append(spec.name + QLatin1Char('=') + show(spec.name));
+        for (const SlotDef &def : allSlots())
+            all.append(def.name + QLatin1Char('=') + show(def.name));
         return all;
     }
 
@@ -141,6 +141,9 @@ private slots:
         }
     }
 
+    // The item counts repeat the catalogue's lists, so they guard against a count changed by
+    // mistake; which controls each row reads and writes is checked against the naming rule in
+    // tst_params_e2e.
     void defaults_data()
     {
         QTest::addColumn<QString>("name");

@@ -2,11 +2,15 @@
 #include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
+#include "params/slot_defs.h"
 #include "params/value_entry.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_link.h"
 
+#include <QMap>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +51,275 @@ QStringList sampleValues(const ParamRow &row, int serial)
         }
     }
     return texts;
+}
+
+// How a parameter's value sits in its controls, by the window's naming of controls: the body
+// is the mnemonic with a capital first letter, followed by the output number where the
+// parameter exists once per output; a trailing R marks the Read button.
+enum class Value { Text, Index, Mask8, Mask4, Pair, Select, Radio, Action };
+enum class Channels { None, Zero, PerOutput, AllAndPerOutput };
+
+struct Family {
+    const char *set;  // the set or action command, "" when the row is only read
+    const char *read; // the read command, "" when the row is never read
+    Channels channels;
+    Value value;
+    int items; // of an index list
+};
+
+constexpr Family kFamilies[] = {
+    {"si0", "si0", Channels::None, Value::Index, 4},
+    {"ifp", "ifp", Channels::None, Value::Text, 0},
+    {"si1", "si1", Channels::None, Value::Index, 5},
+    {"dir", "dir", Channels::None, Value::Index, 2},
+    {"isp", "isp", Channels::None, Value::Text, 0},
+    {"abs", "abs", Channels::None, Value::Index, 2},
+    {"soe", "soe", Channels::Zero, Value::Mask8, 0},
+    {"soi", "soi", Channels::Zero, Value::Mask8, 0},
+    {"ptp", "ptp", Channels::PerOutput, Value::Text, 0},
+    {"ptj", "", Channels::None, Value::Select, 0},
+    {"ptd", "ptd", Channels::PerOutput, Value::Text, 0},
+    {"ple", "ple", Channels::None, Value::Index, 2},
+    {"pls", "pls", Channels::PerOutput, Value::Text, 0},
+    {"ptl", "ptl", Channels::PerOutput, Value::Text, 0},
+    {"pto", "pto", Channels::PerOutput, Value::Mask4, 0},
+    {"lti", "lti", Channels::None, Value::Index, 2},
+    {"ifl", "ifl", Channels::None, Value::Text, 0},
+    {"mul", "mul", Channels::None, Value::Text, 0},
+    {"div", "div", Channels::None, Value::Text, 0},
+    {"drp", "drp", Channels::None, Value::Text, 0},
+    {"ltm", "ltm", Channels::PerOutput, Value::Index, 10},
+    {"ltd", "ltd", Channels::PerOutput, Value::Text, 0},
+    {"ltx", "ltx", Channels::PerOutput, Value::Index, 31},
+    {"lty", "lty", Channels::PerOutput, Value::Index, 31},
+    {"lto", "lto", Channels::PerOutput, Value::Mask4, 0},
+    {"lts", "lts", Channels::None, Value::Text, 0},
+    {"pts", "pts", Channels::None, Value::Text, 0},
+    {"od", "od", Channels::None, Value::Pair, 0},
+    {"dsw", "dsw", Channels::None, Value::Text, 0},
+    {"rto", "rto", Channels::None, Value::Pair, 0},
+    // The actions come last: the factory reset and the flash load change what is in use.
+    {"plc", "", Channels::AllAndPerOutput, Value::Action, 0},
+    {"fac", "", Channels::None, Value::Action, 0},
+    {"fsp", "", Channels::None, Value::Action, 0},
+    {"flp", "", Channels::None, Value::Action, 0},
+};
+
+// One parameter of one channel: its buttons, its commands without a value, its controls.
+struct NamedRow {
+    QString setButton;
+    QString readButton;
+    QString setHead;
+    QString readCommand;
+    Value value = Value::Text;
+    int items = 0;
+    QStringList controls;
+    QString shownPrefix;
+};
+
+QList<int> channelsOf(Channels channels)
+{
+    switch (channels) {
+    case Channels::None:
+    case Channels::Zero:
+        return {0};
+    case Channels::PerOutput:
+        return {1, 2, 3, 4};
+    case Channels::AllAndPerOutput:
+        return {0, 1, 2, 3, 4};
+    }
+    return {};
+}
+
+QStringList numbered(const QString &stem, int first, int last)
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names.append(stem + QString::number(n));
+    return names;
+}
+
+NamedRow namedRow(const Family &family, int channel)
+{
+    QString body = QString::fromLatin1(family.set);
+    body[0] = body[0].toUpper();
+    const bool perOutput =
+        family.channels == Channels::PerOutput || family.channels == Channels::AllAndPerOutput;
+    const QString output = perOutput ? QString::number(channel) : QString();
+    const QString onWire =
+        family.channels == Channels::None ? QString() : u' ' + QString::number(channel);
+    NamedRow row;
+    row.value = family.value;
+    row.items = family.items;
+    if (qstrlen(family.set) > 0) {
+        row.setButton = u"btn"_s + body + output;
+        row.setHead = QString::fromLatin1(family.set) + onWire;
+    }
+    if (qstrlen(family.read) > 0) {
+        row.readButton = u"btn"_s + body + output + u'R';
+        row.readCommand = QString::fromLatin1(family.read) + onWire;
+    }
+    switch (family.value) {
+    case Value::Text:
+        row.controls = {u"edt"_s + body + output};
+        break;
+    case Value::Index:
+        row.controls = {u"cb"_s + body + output};
+        break;
+    case Value::Mask8:
+        row.controls = numbered(u"cb"_s + body, 1, 8);
+        break;
+    case Value::Mask4:
+        // The first digit is the row's output, the second the box.
+        row.controls = numbered(u"cb"_s + body + output, 1, 4);
+        break;
+    case Value::Pair:
+        row.controls = numbered(u"edt"_s + body, 1, 2);
+        break;
+    case Value::Select:
+        row.controls = numbered(u"cb"_s + body, 1, 2);
+        break;
+    case Value::Radio:
+    case Value::Action:
+        break;
+    }
+    return row;
+}
+
+// Every parameter of every channel; the rows whose controls do not follow the rule are
+// written out.
+QList<NamedRow> namedRows()
+{
+    QList<NamedRow> rows{
+        {u"btnRsp"_s, u"btnGp"_s, u"rsp"_s, u"gp"_s, Value::Text, 0, {u"edtRsp"_s}, {}},
+        {{}, u"btnGpTimer"_s, {}, u"gp"_s, Value::Text, 0, {u"edtGpTimer"_s}, {}},
+        {{}, u"btnVer"_s, {}, u"ver"_s, Value::Text, 0, {u"edtVer"_s}, u"版本:"_s},
+        {{}, u"btnGsw"_s, {}, u"gsw"_s, Value::Text, 0, {u"edtGsw"_s}, {}},
+        {{}, u"btnPtmR"_s, {}, u"ptm"_s, Value::Radio, 2, {u"rgPtm"_s}, {}},
+    };
+    for (const Family &family : kFamilies) {
+        for (const int channel : channelsOf(family.channels))
+            rows.append(namedRow(family, channel));
+    }
+    return rows;
+}
+
+// A value of the row for serial number n, as the set command carries it: distinct between
+// channels, and no mask the same read along the other digit of its boxes' names.
+QString sampleValue(const NamedRow &row, int n)
+{
+    switch (row.value) {
+    case Value::Text:
+        return QString::number(1000 + n);
+    case Value::Index:
+    case Value::Radio:
+        // Never item 0, which is what the other lists select.
+        return QString::number(1 + n % (row.items - 1));
+    case Value::Mask8:
+        return QString::number((37 * n) % 256);
+    case Value::Mask4:
+        return QString::number(QList<int>{5, 10, 3, 12, 6, 9}.at(n % 6));
+    case Value::Pair:
+        return u"%1 -%1"_s.arg(n);
+    case Value::Select:
+        return u"%1 %2"_s.arg(n % 5).arg(n % 89 + 1);
+    case Value::Action:
+        break;
+    }
+    return {};
+}
+
+QString showSlot(const MemoryValueSlots &controls, const QString &name)
+{
+    switch (controls.kind(name)) {
+    case SlotKind::Text:
+        return controls.text(name);
+    case SlotKind::Index:
+        return QString::number(controls.index(name));
+    case SlotKind::Check:
+        return controls.checked(name) ? u"1"_s : u"0"_s;
+    }
+    return {};
+}
+
+// Puts a shown value ("1" or "0" for a box, an index, a text) into a control.
+void putSlot(MemoryValueSlots &controls, const QString &name, const QString &value)
+{
+    switch (controls.kind(name)) {
+    case SlotKind::Text:
+        controls.setText(name, value);
+        break;
+    case SlotKind::Index:
+        controls.setIndex(name, value.toInt());
+        break;
+    case SlotKind::Check:
+        controls.setChecked(name, value == u"1");
+        break;
+    }
+}
+
+// What the row's controls show for a value text of its set command (or a read reply).
+QStringList shownValues(const NamedRow &row, const QString &value)
+{
+    switch (row.value) {
+    case Value::Text:
+        return {row.shownPrefix + value};
+    case Value::Index: {
+        const int index = value.toInt();
+        return {QString::number(index >= 0 && index < row.items ? index : -1)};
+    }
+    case Value::Radio:
+        return {QString::number(std::clamp(value.toInt(), -1, row.items - 1))};
+    case Value::Mask8:
+    case Value::Mask4: {
+        QStringList boxes;
+        for (int box = 0; box < row.controls.size(); ++box)
+            boxes.append((value.toInt() >> box) & 1 ? u"1"_s : u"0"_s);
+        return boxes;
+    }
+    case Value::Pair:
+        return {value.section(u' ', 0, 0), value.section(u' ', 1)};
+    case Value::Select: {
+        const QStringList parts = value.split(u' ');
+        return {parts.at(0), QString::number(parts.at(1).toInt() - 1)};
+    }
+    case Value::Action:
+        break;
+    }
+    return {};
+}
+
+// Every control at a value of its own, so that a write to the wrong control shows: texts
+// name themselves, every list selects its item 0, every box is checked.
+void fillWithNoise(MemoryValueSlots &controls)
+{
+    for (const SlotDef &def : allSlots()) {
+        const QString noise = def.kind == SlotKind::Text    ? u"~"_s + def.name
+                              : def.kind == SlotKind::Index ? u"0"_s
+                                                            : u"1"_s;
+        putSlot(controls, def.name, noise);
+    }
+}
+
+QMap<QString, QString> snapshot(const MemoryValueSlots &controls)
+{
+    QMap<QString, QString> all;
+    for (const SlotDef &def : allSlots())
+        all.insert(def.name, showSlot(controls, def.name));
+    return all;
+}
+
+// "button: control shows this, expected that" for every control that differs.
+QStringList differences(const QString &button, const QMap<QString, QString> &now,
+                        const QMap<QString, QString> &expected)
+{
+    QStringList found;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (now.value(it.key()) != it.value())
+            found.append(u"%1: %2 shows '%3', expected '%4'"_s.arg(
+                button, it.key(), now.value(it.key()), it.value()));
+    }
+    return found;
 }
 
 } // namespace
@@ -146,10 +419,90 @@ private slots:
         QCOMPARE(s.log.lineCount(), 2 * expected.size());
     }
 
+    // Each parameter of each channel, with its control names built from the naming rule: a
+    // Set sends exactly the value of those controls, and a Read puts the simulator's value
+    // into exactly those controls and nowhere else.
+    void everyChannelUsesItsOwnControls()
+    {
+        const QList<NamedRow> rows = namedRows();
+        QSet<QString> buttons;
+        for (const NamedRow &row : rows)
+            buttons << row.setButton << row.readButton;
+        for (const ParamRow &row : catalogue()) {
+            QVERIFY2(row.setButton.isEmpty() || buttons.contains(row.setButton),
+                     qPrintable(row.setButton));
+            QVERIFY2(row.readButton.isEmpty() || buttons.contains(row.readButton),
+                     qPrintable(row.readButton));
+        }
+
+        Session s(false);
+        QVERIFY(s.open());
+        const qsizetype opened = s.sim.mark();
+        QStringList sent;
+        int n = 0;
+        for (const NamedRow &row : rows) {
+            ++n;
+            if (!row.setButton.isEmpty()) {
+                MemoryValueSlots controls;
+                fillWithNoise(controls);
+                const QString value = sampleValue(row, n);
+                const QStringList shown = shownValues(row, value);
+                for (qsizetype i = 0; i < row.controls.size(); ++i) {
+                    QVERIFY2(controls.contains(row.controls.at(i)), qPrintable(row.controls.at(i)));
+                    putSlot(controls, row.controls.at(i), shown.at(i));
+                }
+                ParameterAccess access(s.link, controls);
+                QVERIFY2(access.setClick(row.setButton), qPrintable(row.setButton));
+                const QString command = value.isEmpty() ? row.setHead : row.setHead + u' ' + value;
+                sent.append(command);
+                QCOMPARE(row.setButton + u": "_s + s.sim.received().last(),
+                         row.setButton + u": "_s + command);
+            }
+            if (row.readButton.isEmpty())
+                continue;
+            QString stored;
+            if (!row.setHead.isEmpty() || row.value == Value::Radio) {
+                const QString head = row.setHead.isEmpty() ? row.readCommand : row.setHead;
+                stored = sampleValue(row, n + 1000);
+                QCOMPARE(s.link.transact(head + u' ' + stored), u"OK"_s);
+                sent.append(head + u' ' + stored);
+            }
+            const QString reply = s.link.transact(row.readCommand);
+            sent.append(row.readCommand);
+            QVERIFY2(stored.isEmpty() || reply == stored,
+                     qPrintable(row.readCommand + u" gave "_s + reply));
+
+            MemoryValueSlots controls;
+            fillWithNoise(controls);
+            QMap<QString, QString> expected = snapshot(controls);
+            const QStringList shown = shownValues(row, reply);
+            for (qsizetype i = 0; i < row.controls.size(); ++i) {
+                const QString &name = row.controls.at(i);
+                QVERIFY2(controls.contains(name), qPrintable(name));
+                // A stale value that the Read must replace.
+                const QString stale = controls.kind(name) == SlotKind::Text ? u"stale"_s
+                                      : shown.at(i) == u"0"                 ? u"1"_s
+                                                                            : u"0"_s;
+                putSlot(controls, name, stale);
+                expected.insert(name, shown.at(i));
+            }
+            ParameterAccess access(s.link, controls);
+            QVERIFY2(access.getClick(row.readButton), qPrintable(row.readButton));
+            sent.append(row.readCommand);
+            QCOMPARE(differences(row.readButton, snapshot(controls), expected).join(u'\n'),
+                     QString());
+        }
+        s.link.close();
+        const SimTraffic traffic = s.sim.drainedSince(opened, kFastSpeed);
+        QCOMPARE(traffic.commands(), sent);
+        QCOMPARE(traffic.ignored(), QStringList());
+    }
+
     void conversionErrorEndsTheCombinedRead()
     {
         Session s(false, {u"--fault"_s, u"reply=ltx:many"_s});
         QVERIFY(s.open());
+        const qsizetype opened = s.sim.mark();
         MemoryValueSlots controls;
         ParameterAccess access(s.link, controls);
         try {
@@ -158,7 +511,10 @@ private slots:
         } catch (const ConversionError &error) {
             QCOMPARE(error.text(), u"'many' is not a valid integer value"_s);
         }
-        QCOMPARE(s.sim.received(), QStringList{u"ltx 2"_s});
+        s.link.close();
+        const SimTraffic traffic = s.sim.drainedSince(opened, kFastSpeed);
+        QCOMPARE(traffic.commands(), QStringList{u"ltx 2"_s});
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 
     void cli_data()
@@ -169,43 +525,46 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
+        QTest::addColumn<QStringList>("sent");
         QTest::newRow("get text") << QStringList{} << QStringList{u"set ptp 1 1500"_s}
                                   << QStringList{u"get"_s, u"ptp"_s, u"1"_s} << 0
-                                  << u"ptp 1 1500\n"_s << QString();
+                                  << u"ptp 1 1500\n"_s << QString() << QStringList{u"ptp 1"_s};
         QTest::newRow("get mask") << QStringList{} << QStringList{u"set soe 0 149"_s}
                                   << QStringList{u"get"_s, u"soe"_s, u"0"_s} << 0
-                                  << u"soe 0 149\n"_s << QString();
+                                  << u"soe 0 149\n"_s << QString() << QStringList{u"soe 0"_s};
         QTest::newRow("get pair") << QStringList{} << QStringList{u"set od 10 20"_s}
                                   << QStringList{u"get"_s, u"od"_s} << 0 << u"od 10 20\n"_s
-                                  << QString();
+                                  << QString() << QStringList{u"od"_s};
         QTest::newRow("get index without item")
             << QStringList{u"--fault"_s, u"reply=si0:12"_s} << QStringList{}
-            << QStringList{u"get"_s, u"si0"_s} << 0 << u"si0 -1\n"_s << QString();
+            << QStringList{u"get"_s, u"si0"_s} << 0 << u"si0 -1\n"_s << QString()
+            << QStringList{u"si0"_s};
         QTest::newRow("get position")
             << QStringList{} << QStringList{u"set rsp 25"_s} << QStringList{u"get"_s, u"gp"_s} << 0
-            << u"rsp 25\n"_s << QString();
+            << u"rsp 25\n"_s << QString() << QStringList{u"gp"_s};
         QTest::newRow("get version")
             << QStringList{} << QStringList{} << QStringList{u"get"_s, u"ver"_s} << 0
-            << u"版本:"_s + kIdent + u'\n' << QString();
-        QTest::newRow("get hidden")
-            << QStringList{} << QStringList{u"set lty 4 30"_s}
-            << QStringList{u"get"_s, u"lty"_s, u"4"_s} << 0 << u"lty 4 30\n"_s << QString();
+            << u"版本:"_s + kIdent + u'\n' << QString() << QStringList{u"ver"_s};
+        QTest::newRow("get hidden") << QStringList{} << QStringList{u"set lty 4 30"_s}
+                                    << QStringList{u"get"_s, u"lty"_s, u"4"_s} << 0
+                                    << u"lty 4 30\n"_s << QString() << QStringList{u"lty 4"_s};
         QTest::newRow("get not an integer")
             << QStringList{u"--fault"_s, u"reply=soi:x1"_s} << QStringList{}
             << QStringList{u"get"_s, u"soi"_s, u"0"_s} << 1 << QString()
-            << u"'x1' is not a valid integer value\n"_s;
+            << u"'x1' is not a valid integer value\n"_s << QStringList{u"soi 0"_s};
         QTest::newRow("set") << QStringList{} << QStringList{}
                              << QStringList{u"set"_s, u"ptj"_s, u"2"_s, u"5"_s} << 0
-                             << u"ptj 2 5\nOK\n"_s << QString();
-        QTest::newRow("set refused") << QStringList{u"--fault"_s, u"refuse=ptl"_s} << QStringList{}
-                                     << QStringList{u"set"_s, u"ptl"_s, u"3"_s, u"9"_s} << 1
-                                     << u"ptl 3 9\nERR\n"_s << QString();
+                             << u"ptj 2 5\nOK\n"_s << QString() << QStringList{u"ptj 2 5"_s};
+        QTest::newRow("set refused")
+            << QStringList{u"--fault"_s, u"refuse=ptl"_s} << QStringList{}
+            << QStringList{u"set"_s, u"ptl"_s, u"3"_s, u"9"_s} << 1 << u"ptl 3 9\nERR\n"_s
+            << QString() << QStringList{u"ptl 3 9"_s};
         QTest::newRow("set action")
             << QStringList{} << QStringList{} << QStringList{u"set"_s, u"fsp"_s} << 0
-            << u"fsp\nOK\n"_s << QString();
+            << u"fsp\nOK\n"_s << QString() << QStringList{u"fsp"_s};
         QTest::newRow("set value no control holds")
             << QStringList{} << QStringList{} << QStringList{u"set"_s, u"pto"_s, u"1"_s, u"16"_s}
-            << 2 << QString() << u"16 is out of range 0 to 15\n"_s;
+            << 2 << QString() << u"16 is out of range 0 to 15\n"_s << QStringList();
     }
     void cli()
     {
@@ -215,14 +574,19 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
+        QFETCH(QStringList, sent);
         Session s(false, simExtra);
         QVERIFY(s.sim.started());
         for (const QString &command : before)
             QCOMPARE(runCli(s, command.split(u' ')).exitCode, 0);
+        const qsizetype prepared = s.sim.mark();
         const CliRun result = runCli(s, args);
         QCOMPARE(result.err, err);
         QCOMPARE(result.out, out);
         QCOMPARE(result.exitCode, exitCode);
+        const SimTraffic traffic = s.sim.drainedSince(prepared, kFastSpeed);
+        QCOMPARE(traffic.commands(), sent);
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 };
 

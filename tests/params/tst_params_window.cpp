@@ -1,10 +1,10 @@
+#include "app/controllers.h"
 #include "app/main_window.h"
-#include "app/parameter_controller.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "link/hardware_serial_port.h"
-#include "params/slot_specs.h"
+#include "params/slot_defs.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/sim_process.h"
 
@@ -37,13 +37,13 @@ struct Window {
 
     void press(const QString &handler, const QString &button)
     {
-        QVERIFY(form.raise(handler, form.context().names.object(button)));
+        QVERIFY(form.runNamedHandler(handler, form.context().names.object(button)));
     }
 
     void tick(int times)
     {
         for (int i = 0; i < times; ++i)
-            form.context().parameters->Timer1Timer();
+            form.controller<ParameterController>().Timer1Timer();
     }
 
     void showPage(const QString &page)
@@ -111,23 +111,23 @@ private slots:
     {
         ScriptedWindow w;
         const NameRegistry &names = w.form.context().names;
-        for (const SlotSpec &spec : allSlots()) {
-            QObject *control = names.object(spec.name);
-            QVERIFY2(control, qPrintable(spec.name));
-            switch (spec.kind) {
+        for (const SlotDef &def : allSlots()) {
+            QObject *control = names.object(def.name);
+            QVERIFY2(control, qPrintable(def.name));
+            switch (def.kind) {
             case SlotKind::Text:
-                QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(spec.name));
+                QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(def.name));
                 break;
             case SlotKind::Check:
-                QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(spec.name));
+                QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(def.name));
                 break;
             case SlotKind::Index:
                 if (auto *combo = qobject_cast<QComboBox *>(control))
-                    QCOMPARE(combo->count(), spec.itemCount);
+                    QCOMPARE(combo->count(), def.itemCount);
                 else if (auto *group = qobject_cast<RadioGroup *>(control))
-                    QCOMPARE(group->items().size(), spec.itemCount);
+                    QCOMPARE(group->items().size(), def.itemCount);
                 else
-                    QFAIL(qPrintable(spec.name));
+                    QFAIL(qPrintable(def.name));
                 break;
             }
         }
@@ -240,8 +240,10 @@ private slots:
         w.showPage(u"tsPage3"_s);
         QVERIFY(!toggle->isChecked());
         QVERIFY(!w.form.state().pollPosition);
+        const qsizetype stopped = w.sim.mark();
         w.tick(20);
-        QCOMPARE(polls(), 2);
+        w.form.link().close();
+        QCOMPARE(w.sim.drainedSince(stopped, kFastSpeed).text(), QString());
     }
 
     void conversionErrorIsShownAndEndsTheAction()

@@ -274,6 +274,7 @@ private slots:
         QVERIFY(s.open());
         s.fill(filled);
         s.link.close();
+        const qsizetype filledIn = s.sim.mark();
 
         QStringList options{u"--port"_s, s.sim.path(), u"--speed"_s, QString::number(kFastSpeed)};
         if (rs485)
@@ -295,10 +296,9 @@ private slots:
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), out);
         QCOMPARE(cli.exitCode(), exitCode);
 
-        // A last command after the run shows that the simulator has seen all it was sent.
-        QVERIFY(s.open());
-        s.link.query(u"ver"_s);
-        QCOMPARE(s.sim.received().mid(filled.size()), sent + QStringList{s.wire(u"ver"_s)});
+        const SimTraffic traffic = s.sim.drainedSince(filledIn, kFastSpeed);
+        QCOMPARE(traffic.commands(), sent);
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 
     void cliSinglePosition_data()
@@ -373,6 +373,7 @@ private slots:
         QVERIFY(s.open());
         s.fill(filled);
         s.link.close();
+        const qsizetype filledIn = s.sim.mark();
 
         QStringList options{u"--port"_s, s.sim.path()};
         if (rs485)
@@ -386,9 +387,9 @@ private slots:
 
         const QStringList scan = rs485 ? QStringList{kBlank, u"idn"_s, u"typ 0 1"_s, u"ver 3"_s}
                                        : QStringList{kBlank, u"idn"_s};
-        QVERIFY(s.open());
-        s.link.query(u"ver"_s);
-        QCOMPARE(s.sim.received().mid(filled.size()), scan + sent + QStringList{s.wire(u"ver"_s)});
+        const SimTraffic traffic = s.sim.drainedSince(filledIn);
+        QCOMPARE(traffic.commands(), scan + sent);
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 
     void cliGenerate_data()

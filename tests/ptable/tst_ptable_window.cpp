@@ -1,4 +1,5 @@
 #include "app/connection_controller.h"
+#include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
@@ -52,7 +53,7 @@ struct Window {
     {
         form->link().openAtSpeed(0);
         form->state().profileIndex = profile;
-        form->context().connection->showConnectionState();
+        form->controller<ConnectionController>().showConnectionState();
     }
     // Connects through the connect button; on RS485 then chooses bus ID 3.
     void connect(bool rs485)
@@ -72,6 +73,12 @@ struct Window {
         for (const QByteArray &line : scripted->written)
             lines.append(QString::fromLatin1(line));
         return lines;
+    }
+    // Everything the simulator noted since the mark, with the window's port closed first.
+    SimTraffic drainedSince(qsizetype mark)
+    {
+        form->link().close();
+        return sim->drainedSince(mark);
     }
     QPlainTextEdit *editor() const { return get<QPlainTextEdit>(u"memPtTable"_s); }
     QString editorText() const { return editor()->toPlainText(); }
@@ -286,7 +293,7 @@ private slots:
         QVERIFY(w.sim->started());
         w.connect(rs485);
         QCOMPARE(w.form->state().profileIndex, 7);
-        const int from = w.sim->received().size();
+        const qsizetype from = w.sim->mark();
 
         // The generator's fields start at 0, 100 and 5.
         w.choose(u"rgPageTriggerTableSelect"_s, 1);
@@ -309,7 +316,9 @@ private slots:
             expected.append(u"ptr 2"_s);
         }
         expected.append(wire(rs485, u"pte 2"_s));
-        QCOMPARE(w.sim->received().mid(from), expected);
+        const SimTraffic traffic = w.drainedSince(from);
+        QCOMPARE(traffic.commands(), expected);
+        QCOMPARE(traffic.ignored(), QStringList());
         QCOMPARE(w.form->state().pageTables[1].size(), 5);
     }
 
@@ -327,7 +336,7 @@ private slots:
         w.connect(rs485);
         QCOMPARE(w.form->state().profileIndex, 1);
         QVERIFY(!w.get(u"btnO1Ptp1"_s)->isHidden());
-        const int from = w.sim->received().size();
+        const qsizetype from = w.sim->mark();
 
         w.choose(u"rgPtm"_s, 1);
         w.get<QLineEdit>(u"edtO1Ptp1"_s)->setText(u"1200"_s);
@@ -345,7 +354,9 @@ private slots:
                              wire(rs485, u"pte 1"_s)};
         expected += rs485 ? QStringList{wire(rs485, u"ptg 1 1"_s), wire(rs485, u"ptg 1 2"_s)}
                           : QStringList{u"ptr 1"_s};
-        QCOMPARE(w.sim->received().mid(from), expected);
+        const SimTraffic traffic = w.drainedSince(from);
+        QCOMPARE(traffic.commands(), expected);
+        QCOMPARE(traffic.ignored(), QStringList());
     }
 };
 

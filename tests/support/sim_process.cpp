@@ -1,7 +1,11 @@
 #include "tests/support/sim_process.h"
 
+#include "link/hardware_serial_port.h"
+#include "link/link.h"
+#include "link/traffic_log.h"
 #include "tests/support/test_bin_dir.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
@@ -9,8 +13,42 @@ namespace
 {
 
 const QString kTranscript = QStringLiteral("transcript.txt");
+// No command of the utility looks like this, so its line marks the end of what went before.
+const QString kClosing = QStringLiteral("drained");
+const QString kClosingLine = QStringLiteral("> ") + kClosing;
+constexpr int kClosingWaitMs = 5000;
+
+// The index of the last command line at or after `from`, -1 when there is none.
+qsizetype lastCommand(const QStringList &lines, qsizetype from)
+{
+    for (qsizetype i = lines.size() - 1; i >= from; --i) {
+        if (lines.at(i).startsWith(QLatin1String("> ")))
+            return i;
+    }
+    return -1;
+}
 
 } // namespace
+
+QStringList SimTraffic::commands() const
+{
+    QStringList found;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("> ")))
+            found.append(line.mid(2));
+    }
+    return found;
+}
+
+QStringList SimTraffic::ignored() const
+{
+    QStringList found;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("# ignored ")))
+            found.append(line);
+    }
+    return found;
+}
 
 SimProcess::SimProcess(const QStringList &arguments)
 {
@@ -47,4 +85,45 @@ QStringList SimProcess::received() const
             commands.append(line.mid(2));
     }
     return commands;
+}
+
+SimTraffic SimProcess::drainedSince(qsizetype mark, int speedIndex) const
+{
+    QString failure;
+    {
+        HardwareSerialPort port;
+        TrafficLog log;
+        Link link(port, log);
+        port.setPortName(path());
+        try {
+            link.openAtSpeed(speedIndex);
+            link.transact(kClosing);
+        } catch (const SerialError &error) {
+            failure = QStringLiteral("(no closing command: %1)").arg(error.text());
+        }
+    }
+    QStringList lines = transcript();
+    qsizetype closing = -1;
+    const QDeadlineTimer deadline(kClosingWaitMs);
+    while (failure.isEmpty()) {
+        closing = lastCommand(lines, mark);
+        // Bytes left without their carriage return run into the closing command.
+        if (closing >= 0 && lines.at(closing).endsWith(kClosing))
+            break;
+        if (deadline.hasExpired()) {
+            failure = QStringLiteral("(the closing command never arrived)");
+            break;
+        }
+        QThread::msleep(10);
+        lines = transcript();
+    }
+    SimTraffic traffic;
+    if (!failure.isEmpty()) {
+        traffic.lines = lines.mid(mark);
+        traffic.lines.append(failure);
+        return traffic;
+    }
+    const bool clean = lines.at(closing) == kClosingLine;
+    traffic.lines = lines.mid(mark, closing - mark + (clean ? 0 : 1));
+    return traffic;
 }

@@ -5,6 +5,21 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// What the simulator noted between a mark and a closing command: every line of its
+// transcript, notes included.
+struct SimTraffic {
+    QStringList lines;
+
+    // The lines as one text, which a failed comparison shows in full.
+    QString text() const { return lines.join(QLatin1Char('\n')); }
+
+    // The commands received at matching line settings, in order.
+    QStringList commands() const;
+    // The notes of bytes that arrived at wrong line settings (while a port was being opened
+    // or closed, say), which the simulator read but never took for commands.
+    QStringList ignored() const;
+};
+
 // A varo-sim child process serving a pseudo-terminal, with its traffic transcript.
 class SimProcess
 {
@@ -19,6 +34,13 @@ public:
     QStringList transcript() const;
     // The commands received, in order.
     QStringList received() const;
+    // The number of transcript lines so far, to pass to drainedSince.
+    qsizetype mark() const { return transcript().size(); }
+    // Everything the simulator noted after the mark, once it has read every byte sent to it
+    // before this call: a closing line goes out at the given speed over a port of its own
+    // and the lines from it on are left out. Every other port on the device must be closed.
+    // When the closing command does not arrive as it was sent, the last line says so.
+    SimTraffic drainedSince(qsizetype mark, int speedIndex = 0) const;
     // Sends a run-time control line ("fault silence", "fault clear") to the simulator.
     void control(const QString &line);
     void kill();

@@ -13,4 +13,10 @@ struct CliOptions {
     QStringList args;
 };
 
-enum ExitCode { ExitDone = 0, ExitRefused = 1, ExitUsage = 2, ExitNoDevice = 3 };
+enum ExitCode {
+    ExitDone = 0,
+    ExitRefused = 1,
+    ExitUsage = 2,
+    ExitNoDevice = 3,
+    ExitInterrupted = 130
+};

@@ -28,3 +28,4 @@ struct CliSession;
 // table of output n.
 int getSinglePosition(CliSession &session, int n);
 int setSinglePositionOf(CliSession &session, int n, const QString &position);
+int runSelftest(const CliOptions &options);

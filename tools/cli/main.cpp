@@ -62,6 +62,16 @@ const std::array kCommands{
                "diff, exit 1: \"- LINE\" for a line of FILE the device does not hold, \"+ "
                "LINE\" for a line of the device FILE does not hold. Sends no set command",
                true, runVerify},
+    CliCommand{
+        "selftest", "selftest input | selftest output1|output2 [--seconds N]",
+        "run a test-cable self-test of the identified controller, stepped every 10 ms as "
+        "the window does. input: with the cable from Output1 to Input, print \"測試成功\" "
+        "and exit 0, or print \"測試失敗\" and the combination that failed with the reply "
+        "received, and exit 1. output1, output2: with the lamp end on that connector, light "
+        "its four lamps one after the other for N seconds (default 10), then return its four "
+        "outputs to Normal and exit 0. Ctrl-C returns the outputs to Normal first and exits "
+        "130",
+        true, runSelftest},
 };
 
 // The text in lines of at most 78 columns, each indented by six blanks.
@@ -99,7 +109,7 @@ void printHelp()
     for (const CliCommand &command : kCommands)
         out() << "  " << command.synopsis << '\n' << wrapped(QString::fromUtf8(command.help));
     out() << "\nExit codes: 0 done, 1 the device refused or a check failed, 2 usage error,\n"
-             "3 port error or no device.\n";
+             "3 port error or no device, 130 interrupted.\n";
     out().flush();
 }
 

@@ -1,7 +1,10 @@
 // Saves a PNG of every page of the main window: disconnected in both languages, and
-// connected in English to simulated controllers of three device profiles.
+// connected in both languages to simulated controllers of three device profiles, with the
+// page-trigger page in both of its modes; and the about box.
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
+#include "app/widgets/radio_group.h"
+#include "app/windows/about_window.h"
 #include "tools/sim_launcher/sim_launcher.h"
 
 #include <QAction>
@@ -21,16 +24,35 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-bool shootPages(TForm1 &form, const QString &dir, const QString &stem)
+bool shoot(TForm1 &form, const QString &dir, const QString &stem, const QString &page)
+{
+    settle();
+    return form.grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, stem, page));
+}
+
+// Shows the page-trigger page's other group without writing the mode to the device.
+void selectPtMode(TForm1 &form, int mode)
+{
+    form.state().ptmUpdating = true;
+    form.control<RadioGroup>(QStringLiteral("rgPtm"))->setItemIndex(mode);
+    form.state().ptmUpdating = false;
+}
+
+bool shootPages(TForm1 &form, const QString &dir, const QString &stem, bool bothPtModes = false)
 {
     auto *pages = form.control<QTabWidget>(QStringLiteral("pcControl"));
     bool ok = true;
     for (int i = 0; i < pages->count(); ++i) {
         pages->setTabVisible(i, true);
         pages->setCurrentIndex(i);
-        settle();
-        const QString name = QStringLiteral("%1/%2-page%3.png").arg(dir, stem).arg(i + 1);
-        ok = form.grab().save(name) && ok;
+        ok = shoot(form, dir, stem, QStringLiteral("page%1").arg(i + 1)) && ok;
+        if (bothPtModes && pages->widget(i)->objectName() == QStringLiteral("tsPage3")) {
+            const int mode = form.control<RadioGroup>(QStringLiteral("rgPtm"))->itemIndex();
+            selectPtMode(form, 1 - mode);
+            ok = shoot(form, dir, stem, QStringLiteral("page%1-mode%2").arg(i + 1).arg(1 - mode)) &&
+                 ok;
+            selectPtMode(form, mode);
+        }
     }
     pages->setCurrentIndex(0);
     return ok;
@@ -64,6 +86,13 @@ int main(int argc, char *argv[])
         ok = shootPages(form, dir, QStringLiteral("en")) && ok;
     }
 
+    {
+        TfrmAboutKor about;
+        about.show();
+        settle();
+        ok = about.grab().save(QStringLiteral("%1/about.png").arg(dir)) && ok;
+    }
+
     const struct {
         int profile;
         const char *ident;
@@ -80,14 +109,16 @@ int main(int argc, char *argv[])
         ScriptedUserInterface ui;
         TForm1 form(ui, nullptr, {path});
         form.show();
-        switchLanguage(form, QStringLiteral("mmEnglish"));
         form.control<QPushButton>(QStringLiteral("btnComport"))->click();
         settle();
         if (!form.link().connected() || !ui.boxes.isEmpty()) {
             err << "could not connect to the simulated " << device.ident << Qt::endl;
             ok = false;
         }
-        ok = shootPages(form, dir, QStringLiteral("connected-profile%1").arg(device.profile)) && ok;
+        const QString stem = QStringLiteral("connected-profile%1").arg(device.profile);
+        ok = shootPages(form, dir, stem + QStringLiteral("-zh"), true) && ok;
+        switchLanguage(form, QStringLiteral("mmEnglish"));
+        ok = shootPages(form, dir, stem + QStringLiteral("-en"), true) && ok;
         form.link().close();
     }
     return ok ? 0 : 1;

@@ -14,9 +14,10 @@ const Reply kErr{{"ERR"}, -1};
 
 } // namespace
 
-Commands::Commands(CommandSettings settings, Transcript &transcript,
+Commands::Commands(CommandSettings settings, const Faults &faults, Transcript &transcript,
                    std::function<void()> flashStored)
-    : settings_(settings), transcript_(transcript), flashStored_(std::move(flashStored))
+    : settings_(settings), faults_(faults), transcript_(transcript),
+      flashStored_(std::move(flashStored))
 {
 }
 
@@ -290,5 +291,5 @@ int Commands::cableInputs(const Unit &u) const
         v |= 2;
     if (u.outputs[5] == 2)
         v |= 4;
-    return v;
+    return v & ~faults_.brokenWires;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "faults.h"
 #include "parameters.h"
 #include "text.h"
 #include "transcript.h"
@@ -26,7 +27,9 @@ class Commands
 {
 public:
     // flashStored is called by fsp once the unit's flash image is updated.
-    Commands(CommandSettings settings, Transcript &transcript, std::function<void()> flashStored);
+    // faults are read at every command (the broken cable wires).
+    Commands(CommandSettings settings, const Faults &faults, Transcript &transcript,
+             std::function<void()> flashStored);
 
     Reply execute(Unit &u, const std::string &mne, const Args &a);
 
@@ -43,6 +46,7 @@ private:
     void note(const Unit &u, const std::string &text);
 
     CommandSettings settings_;
+    const Faults &faults_;
     Transcript &transcript_;
     std::function<void()> flashStored_;
 };

@@ -44,7 +44,7 @@ void StdinControl::command(const std::string &raw)
         return;
     }
     transcript_.line("# stdin: unknown command '" + escape(line) + "'");
-    std::fprintf(stderr, "varo-sim: unknown stdin command '%s' (fault SPEC, fault clear, quit)\n",
+    std::fprintf(stderr, "varo-sim: unknown stdin command '%s' (fault FAULT, fault clear, quit)\n",
                  line.c_str());
 }
 

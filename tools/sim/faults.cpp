@@ -97,6 +97,17 @@ bool parseFault(const std::string &setting, Faults &f, std::string &err)
         nth.n = *n;
         nth.text = text;
         f.nth[val.substr(0, colon)] = nth;
+    } else if (name == "broken-wire") {
+        static const char *const kWires[] = {"PT1", "LT1", "LT2"};
+        int bit = -1;
+        for (int i = 0; i < 3; ++i)
+            if (val == kWires[i])
+                bit = i;
+        if (bit < 0) {
+            err = "broken-wire=WIRE needs PT1, LT1 or LT2";
+            return false;
+        }
+        f.brokenWires |= 1 << bit;
     } else if (name == "reply") {
         const auto colon = val.find(':');
         if (colon == std::string::npos || colon == 0) {

@@ -15,6 +15,8 @@ struct Faults {
     long otherId = -1;
     long vanishAfter = -1;
     long vanishCount = 0;
+    // Cable wires that are broken, as input bits: 1 PT1, 2 LT1, 4 LT2; a broken wire reads 0.
+    int brokenWires = 0;
     std::set<std::string> refuse;
     // Mnemonics whose commands are carried out without any reply.
     std::set<std::string> mute;

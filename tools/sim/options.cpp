@@ -31,7 +31,7 @@ void usage(FILE *to)
         "                     start as the parameters in use\n"
         "  --cable            the self-test cable is fitted: PT1, LT1, LT2 of Output1 are\n"
         "                     looped back to the inputs read by \"cr 254\"\n"
-        "  --fault SPEC       inject a fault (repeatable), see below\n"
+        "  --fault FAULT      inject a fault (repeatable), see below\n"
         "  --stamp            also note in the transcript, as '@NS <', the monotonic time\n"
         "                     in ns at which each reply's line end was written\n"
         "  --transcript FILE  log every event, one line each, flushed at once:\n"
@@ -41,7 +41,7 @@ void usage(FILE *to)
         "  --move HZ          the position counts HZ pulses per second (default 0)\n"
         "  --help             this text\n"
         "\n"
-        "Faults (--fault SPEC, or 'fault SPEC' / 'fault clear' / 'quit' lines on stdin):\n"
+        "Faults (--fault FAULT, or 'fault FAULT' / 'fault clear' / 'quit' lines on stdin):\n"
         "  silence            no replies at all (commands are still carried out)\n"
         "  refuse=MNE         answer \"ERR\" to mnemonic MNE (not carried out)\n"
         "  reply=MNE:TEXT     answer TEXT to mnemonic MNE (not carried out)\n"
@@ -60,7 +60,9 @@ void usage(FILE *to)
         "                     line end (paced at the line speed) until the next command\n"
         "  other-id=N         RS485 replies carry ID N instead of the addressed one\n"
         "  vanish-after=N     exit at once, closing the pty, on receiving the Nth command\n"
-        "                     (counted from when the fault is set), without answering\n",
+        "                     (counted from when the fault is set), without answering\n"
+        "  broken-wire=WIRE   with --cable: the cable's wire from output WIRE (PT1, LT1 or\n"
+        "                     LT2) is broken, so its input bit in \"cr 254\" always reads 0\n",
         kDefaultIdent);
 }
 

@@ -24,7 +24,7 @@ constexpr std::size_t kMaxLine = 4096;
 
 Simulator::Simulator(Options o)
     : opt_(std::move(o)), flash_(opt_.flash, transcript_),
-      commands_({opt_.tableMax, opt_.moveHz, opt_.cable}, transcript_,
+      commands_({opt_.tableMax, opt_.moveHz, opt_.cable}, faults_, transcript_,
                 [this] {
                     flash_.setSpeed(speed_);
                     flash_.save(units_);

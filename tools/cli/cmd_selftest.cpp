@@ -1,0 +1,158 @@
+#include "device/bus_id.h"
+#include "diagnostics/command_builder.h"
+#include "diagnostics/self_test.h"
+#include "diagnostics/self_test_messages.h"
+#include "link/serial_error.h"
+#include "tools/cli/cli_session.h"
+#include "tools/cli/commands.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+
+namespace
+{
+
+// The window's Timer1 period; the sequencer's pauses count these ticks.
+constexpr int kTickMs = 10;
+constexpr int kDefaultSeconds = 10;
+constexpr int kMaxSeconds = 24 * 60 * 60;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void onInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+void catchInterrupts()
+{
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Waits for the next tick; a tick that comes due late is not made up.
+class Ticker
+{
+public:
+    Ticker() { m_clock.start(); }
+    void wait()
+    {
+        const qint64 now = m_clock.elapsed();
+        if (m_due > now)
+            QThread::msleep(quint64(m_due - now));
+        m_due = std::max(m_due, now) + kTickMs;
+    }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_due = kTickMs;
+};
+
+struct SelftestArgs {
+    // 0 for the input test, else the lamp connector 1 or 2.
+    int connector = 0;
+    int seconds = kDefaultSeconds;
+};
+
+bool parseArgs(const QStringList &args, SelftestArgs &parsed)
+{
+    if (args.isEmpty())
+        return false;
+    const QString &kind = args.first();
+    if (kind == QLatin1String("output1") || kind == QLatin1String("output2"))
+        parsed.connector = kind.endsWith(u'2') ? 2 : 1;
+    else if (kind != QLatin1String("input") || args.size() != 1)
+        return false;
+    if (args.size() == 1)
+        return true;
+    if (args.size() != 3 || args.at(1) != QLatin1String("--seconds"))
+        return false;
+    bool ok = false;
+    parsed.seconds = args.at(2).toInt(&ok);
+    return ok && parsed.seconds >= 0 && parsed.seconds <= kMaxSeconds;
+}
+
+int interrupted(SelfTestSequencer &sequencer, Variant variant, int connector)
+{
+    sequencer.finish(variant, connector);
+    err() << "interrupted; outputs returned to Normal" << Qt::endl;
+    return ExitInterrupted;
+}
+
+int runInput(SelfTestSequencer &sequencer, Variant variant)
+{
+    sequencer.startInput(variant);
+    Ticker ticker;
+    for (;;) {
+        if (g_interrupted)
+            return interrupted(sequencer, variant, 1);
+        ticker.wait();
+        const SelfTestResult result = sequencer.step();
+        if (result == SelfTestResult::Running)
+            continue;
+        out() << selfTestText::resultText(result) << Qt::endl;
+        if (result == SelfTestResult::Passed)
+            return ExitDone;
+        const int combination = sequencer.failedCombination();
+        out() << "combination " << combination << ": expected \""
+              << SelfTestSequencer::expectedReply(combination) << "\", received \""
+              << printableText(sequencer.failedReply()) << '"' << Qt::endl;
+        return ExitRefused;
+    }
+}
+
+int runLamps(SelfTestSequencer &sequencer, Variant variant, int connector, int seconds)
+{
+    sequencer.startLamps(variant, connector);
+    Ticker ticker;
+    while (ticker.elapsed() < qint64(seconds) * 1000) {
+        if (g_interrupted)
+            return interrupted(sequencer, variant, connector);
+        ticker.wait();
+        sequencer.step();
+    }
+    sequencer.finish(variant, connector);
+    return ExitDone;
+}
+
+} // namespace
+
+int runSelftest(const CliOptions &options)
+{
+    SelftestArgs args;
+    if (!parseArgs(options.args, args)) {
+        err() << "selftest takes input, or output1 or output2 with an optional --seconds N "
+                 "(0 to "
+              << kMaxSeconds << ')' << Qt::endl;
+        return ExitUsage;
+    }
+    catchInterrupts();
+    CliSession session;
+    if (const int code = openSession(options, session); code != ExitDone)
+        return code;
+    try {
+        // The variant decides the commands; on a bus only the unit's own answer tells it.
+        const BusIdOutcome identified = selectBusId(session.link, options.id);
+        if (identified.message != DeviceMessage::None) {
+            err() << deviceMessageText(identified.message) << Qt::endl;
+            return ExitRefused;
+        }
+        if (g_interrupted)
+            return ExitInterrupted;
+        const Variant variant = variantOfProfile(identified.profile);
+        int testState = 0;
+        SelfTestSequencer sequencer(session.link, testState);
+        if (args.connector == 0)
+            return runInput(sequencer, variant);
+        return runLamps(sequencer, variant, args.connector, args.seconds);
+    } catch (const SerialError &error) {
+        err() << error.text() << Qt::endl;
+        return ExitNoDevice;
+    }
+}
