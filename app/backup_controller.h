@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QString>
+
 struct AppContext;
-class QObject;
 
 // Backup of the device parameters to a text file and its replay.
 class BackupController
@@ -13,5 +14,7 @@ public:
     void btnBackUpFormFileClick();
 
 private:
+    void showFileError(const QString &text);
+
     AppContext &m_ctx;
 };

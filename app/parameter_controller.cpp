@@ -60,6 +60,9 @@ void ParameterController::btnGpTimerClick()
 void ParameterController::Timer1Timer()
 {
     WindowState &state = m_ctx.state;
+    // Between the steps of a long action its transactions own the link.
+    if (state.longActionRunning)
+        return;
     if (++state.timerTick > kPollDivider) {
         state.timerTick = 1;
         if (state.pollPosition)
@@ -90,5 +93,8 @@ void ParameterController::mmUartListKeyPress(QChar key)
 
 void ParameterController::ComPort1RxChar(qint64 count)
 {
+    // A long action repaints between the lines of a table listing; those lines are its own.
+    if (m_ctx.state.longActionRunning)
+        return;
     m_ctx.link.logReceived(count, m_ctx.state.rxLine);
 }

@@ -1,6 +1,7 @@
 #include "app/ptable_controller.h"
 
 #include "app/app_context.h"
+#include "app/long_action.h"
 #include "app/widgets/radio_group.h"
 #include "ptable/generator.h"
 #include "ptable/pt_mode.h"
@@ -109,8 +110,12 @@ void PtableController::btnPtTableWriteClick()
     if (n == 0)
         return;
     const QStringList lines = tableLines(editor()->toPlainText());
-    const TableWriteOutcome outcome =
-        writeTable(m_ctx.link, n, lines, m_ctx.state.silentTableTransfer);
+    TableWriteOutcome outcome;
+    {
+        LongAction action(m_ctx, controlCaption(m_ctx, u"btnPtTableWrite"_s));
+        outcome =
+            writeTable(m_ctx.link, n, lines, m_ctx.state.silentTableTransfer, action.report());
+    }
     showMessages(outcome.messages);
     if (outcome.written)
         m_ctx.state.pageTables[n - 1] = lines;
@@ -122,7 +127,11 @@ void PtableController::btnPtTableReadClick()
     if (n == 0)
         return;
     editor()->clear();
-    const TableReadOutcome outcome = readTable(m_ctx.link, n, m_ctx.state.silentTableTransfer);
+    TableReadOutcome outcome;
+    {
+        LongAction action(m_ctx, controlCaption(m_ctx, u"btnPtTableRead"_s));
+        outcome = readTable(m_ctx.link, n, m_ctx.state.silentTableTransfer, action.report());
+    }
     editor()->setPlainText(tableText(outcome.lines));
     showMessages(outcome.messages);
     m_ctx.state.pageTables[n - 1] = outcome.lines;

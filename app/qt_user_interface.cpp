@@ -3,6 +3,7 @@
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
+#include "app/windows/progress_window.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -102,4 +103,17 @@ void QtUserInterface::showAbout()
 void QtUserInterface::deliverPendingEvents()
 {
     QCoreApplication::processEvents();
+}
+
+void QtUserInterface::showProgress(const QString &action, int done, int total)
+{
+    if (!m_progress)
+        m_progress = new ProgressWindow(m_mainWindow);
+    m_progress->report(action, done, total);
+}
+
+void QtUserInterface::endProgress()
+{
+    if (m_progress)
+        m_progress->finish();
 }

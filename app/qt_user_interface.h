@@ -4,6 +4,7 @@
 
 class QFileDialog;
 class QWidget;
+class ProgressWindow;
 class TfrmAboutKor;
 class TfrmDebug;
 class TfrmList;
@@ -26,6 +27,8 @@ public:
                         const QString &buttonCaption) override;
     void showAbout() override;
     void deliverPendingEvents() override;
+    void showProgress(const QString &action, int done, int total) override;
+    void endProgress() override;
 
     // "Description|pattern|…" as a list of Qt name filters "Description (pattern)".
     static QStringList nameFilters(const QString &filter);
@@ -37,4 +40,5 @@ private:
     TfrmAboutKor *m_about = nullptr;
     TfrmList *m_list = nullptr;
     TfrmDebug *m_debug = nullptr;
+    ProgressWindow *m_progress = nullptr;
 };

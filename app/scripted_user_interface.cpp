@@ -39,3 +39,17 @@ void ScriptedUserInterface::deliverPendingEvents()
     if (onDeliverEvents)
         onDeliverEvents();
 }
+
+void ScriptedUserInterface::showProgress(const QString &action, int done, int total)
+{
+    progress.append({action, done, total});
+    progressShown = true;
+    if (onProgress)
+        onProgress();
+}
+
+void ScriptedUserInterface::endProgress()
+{
+    ++progressEnded;
+    progressShown = false;
+}

@@ -17,6 +17,11 @@ public:
         Icon icon;
         Buttons buttons;
     };
+    struct Progress {
+        QString action;
+        int done;
+        int total;
+    };
     struct StatusList {
         QString caption;
         QString heading;
@@ -36,6 +41,8 @@ public:
     std::function<void(int)> whileBoxOpen;
     // Runs at every delivery of pending events.
     std::function<void()> onDeliverEvents;
+    // Runs at every progress report, after it is recorded.
+    std::function<void()> onProgress;
 
     QList<Box> boxes;
     QList<StatusList> statusLists;
@@ -43,6 +50,9 @@ public:
     int passwordDialogs = 0;
     int aboutShown = 0;
     int deliveries = 0;
+    QList<Progress> progress;
+    int progressEnded = 0;
+    bool progressShown = false;
 
     Button messageBox(const QString &title, const QString &text, Icon icon,
                       Buttons buttons) override;
@@ -53,4 +63,6 @@ public:
                         const QString &buttonCaption) override;
     void showAbout() override { ++aboutShown; }
     void deliverPendingEvents() override;
+    void showProgress(const QString &action, int done, int total) override;
+    void endProgress() override;
 };

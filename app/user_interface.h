@@ -47,4 +47,10 @@ public:
 
     // Delivers the window's pending events (clicks, timer ticks, repaints) and returns.
     virtual void deliverPendingEvents() = 0;
+
+    // Shows how far a long action has got, done of total steps (total 0: not known), and
+    // repaints the window; timer ticks and posted events may run meanwhile. While the
+    // display is up the user can do nothing in the window; it stays up until endProgress.
+    virtual void showProgress(const QString &action, int done, int total) = 0;
+    virtual void endProgress() = 0;
 };

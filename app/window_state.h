@@ -29,6 +29,11 @@ struct WindowState {
     bool ptmUpdating = false;
     // While set, table reads show no boxes and table writes no completion box.
     bool silentTableTransfer = false;
+    // Set while a long action (synchronisation, backup, restore, table transfer) runs. The
+    // progress display lets events through between the action's steps, so the position
+    // poll and the self-test step of the periodic timer skip their turns then, and the
+    // receive event leaves the bytes to the action.
+    bool longActionRunning = false;
 
     // A virtual line-trigger train of the second variant is being sent; one flag for the
     // whole program.

@@ -5,6 +5,8 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -19,9 +21,9 @@ QString probe(Link &link, int speedIndex)
     return link.transact(QStringLiteral("idn"));
 }
 
-bool scanRs232(Link &link, ConnectOutcome &outcome)
+bool scanRs232(Link &link, int first, int last, ConnectOutcome &outcome)
 {
-    for (int speed = 0; speed < int(kBaudRates.size()); ++speed) {
+    for (int speed = first; speed <= last; ++speed) {
         const QString reply = probe(link, speed);
         if (isControllerReply(reply)) {
             outcome.speedIndex = speed;
@@ -33,27 +35,20 @@ bool scanRs232(Link &link, ConnectOutcome &outcome)
     return false;
 }
 
-bool tryRs485(Link &link, ConnectOutcome &outcome)
+bool tryRs485(Link &link, int speed, ConnectOutcome &outcome)
 {
-    const QString reply = probe(link, 0);
+    const QString reply = probe(link, speed);
     if (!isRs485Reply(reply)) {
         link.close();
         return false;
     }
     link.transact(QStringLiteral("typ 0 1"));
-    outcome.speedIndex = 0;
+    outcome.speedIndex = speed;
     outcome.identification = kRs485Identification.toString();
     return true;
 }
 
-} // namespace
-
-QString wakeUpLine()
-{
-    return QString(8, QLatin1Char(' '));
-}
-
-ConnectOutcome connectDevice(Link &link, const QString &portName)
+ConnectOutcome connectAtSpeeds(Link &link, const QString &portName, std::optional<int> only)
 {
     ConnectOutcome outcome;
     if (portName.isEmpty()) {
@@ -62,7 +57,11 @@ ConnectOutcome connectDevice(Link &link, const QString &portName)
     }
     link.port().setPortName(portName);
     try {
-        outcome.found = link.rs485() ? tryRs485(link, outcome) : scanRs232(link, outcome);
+        if (link.rs485())
+            outcome.found = tryRs485(link, only.value_or(0), outcome);
+        else
+            outcome.found = scanRs232(link, only.value_or(0),
+                                      only.value_or(int(kBaudRates.size()) - 1), outcome);
     } catch (const SerialError &) {
         link.close();
         throw;
@@ -75,4 +74,21 @@ ConnectOutcome connectDevice(Link &link, const QString &portName)
     if (outcome.profile == kUnidentifiedProfile)
         outcome.message = DeviceMessage::VersionError;
     return outcome;
+}
+
+} // namespace
+
+QString wakeUpLine()
+{
+    return QString(8, QLatin1Char(' '));
+}
+
+ConnectOutcome connectDevice(Link &link, const QString &portName)
+{
+    return connectAtSpeeds(link, portName, std::nullopt);
+}
+
+ConnectOutcome connectAtSpeed(Link &link, const QString &portName, int speedIndex)
+{
+    return connectAtSpeeds(link, portName, speedIndex);
 }

@@ -26,3 +26,6 @@ QString wakeUpLine();
 // chosen. An empty name stands for "no port selected". A SerialError ends the sequence
 // with the port closed and is passed on.
 ConnectOutcome connectDevice(Link &link, const QString &portName);
+
+// The same at one speed index 0..4 only, for a caller that knows the controller's speed.
+ConnectOutcome connectAtSpeed(Link &link, const QString &portName, int speedIndex);

@@ -36,16 +36,24 @@ bool readReachedEnd(ReadEnd end)
     return end == ReadEnd::NoData || end == ReadEnd::EndMarker || end == ReadEnd::Bound;
 }
 
-TableRead listTable(Link &link, int n)
+bool noEntryReply(const QString &reply)
 {
+    return reply.startsWith(kNoEntry);
+}
+
+TableRead listTable(Link &link, int n, ListingLog log, const ProgressReport &progress)
+{
+    const bool logged = log == ListingLog::Logged;
     const QString command = listCommand(n);
     link.sendCommand(command);
-    link.logLine(command);
+    if (logged)
+        link.logLine(command);
     TableRead read;
     for (;;) {
         const QString line = link.readReplyLine();
         if (line.startsWith(kNoData) || line.startsWith(kTheEnd)) {
-            link.logLine(line);
+            if (logged)
+                link.logLine(line);
             read.end = line.startsWith(kNoData) ? ReadEnd::NoData : ReadEnd::EndMarker;
             return read;
         }
@@ -54,16 +62,19 @@ TableRead listTable(Link &link, int n)
             return read;
         }
         read.lines.append(line);
-        link.logLine(line);
+        if (logged)
+            link.logLine(line);
+        reportProgress(progress, int(read.lines.size()), 0);
     }
 }
 
-TableRead readTableEntries(Link &link, int n)
+TableRead readTableEntries(Link &link, int n, const ProgressReport &progress)
 {
     TableRead read;
     for (int k = 1;; ++k) {
+        reportProgress(progress, k - 1, kMaxTablePositions);
         const QString reply = link.queryLogged(entryCommand(n, k));
-        if (reply.startsWith(kNoEntry)) {
+        if (noEntryReply(reply)) {
             read.end = k == 1 ? ReadEnd::NoData : ReadEnd::EndMarker;
             return read;
         }
@@ -83,9 +94,10 @@ TableRead readTableEntries(Link &link, int n)
     }
 }
 
-TableReadOutcome readTable(Link &link, int n, bool silent)
+TableReadOutcome readTable(Link &link, int n, bool silent, const ProgressReport &progress)
 {
-    const TableRead read = link.rs485() ? readTableEntries(link, n) : listTable(link, n);
+    const TableRead read = link.rs485() ? readTableEntries(link, n, progress)
+                                        : listTable(link, n, ListingLog::Logged, progress);
     TableReadOutcome outcome{read.lines, read.end, {}};
     if (!silent)
         outcome.messages.append(tableReadMessage(read.end));

@@ -22,16 +22,22 @@ std::optional<PtableMessage> tableWriteRefusal(const QStringList &lines)
     return std::nullopt;
 }
 
-TableWriteOutcome writeTable(Link &link, int n, const QStringList &lines, bool silent)
+TableWriteOutcome writeTable(Link &link, int n, const QStringList &lines, bool silent,
+                             const ProgressReport &progress)
 {
     TableWriteOutcome outcome;
     if (const auto refusal = tableWriteRefusal(lines)) {
         outcome.messages.append(*refusal);
         return outcome;
     }
+    const int commands = int(lines.size()) + 1;
     bool accepted = link.expectReply(clearCommand(n), kAccepted) == 0;
-    for (qsizetype i = 0; accepted && i < lines.size(); ++i)
+    for (qsizetype i = 0; accepted && i < lines.size(); ++i) {
+        reportProgress(progress, int(i) + 1, commands);
         accepted = link.expectReply(*writeCommand(n, lines.at(i)), kAccepted) == 0;
+    }
+    if (accepted)
+        reportProgress(progress, commands, commands);
     outcome.written = accepted;
     if (!accepted)
         outcome.messages.append(PtableMessage::SetFailed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/progress.h"
 #include "ptable/ptable_messages.h"
 
 #include <QStringList>
@@ -19,8 +20,9 @@ std::optional<PtableMessage> tableWriteRefusal(const QStringList &lines);
 
 // Writes the lines as table n (1 to 4): "ptc n", then "ptw n line" for each line, each
 // expecting "OK"; the first other reply ends the write. While silent, success shows no
-// box; the failure boxes are shown regardless.
-TableWriteOutcome writeTable(Link &link, int n, const QStringList &lines, bool silent);
+// box; the failure boxes are shown regardless. Progress counts the commands sent.
+TableWriteOutcome writeTable(Link &link, int n, const QStringList &lines, bool silent,
+                             const ProgressReport &progress = {});
 
 // "pte n": the controller reloads table n. The reply is returned, not judged.
 QString reloadTable(Link &link, int n);

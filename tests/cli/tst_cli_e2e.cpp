@@ -1,6 +1,8 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_process.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +94,31 @@ private slots:
         QCOMPARE(run.out, out);
         QVERIFY2(run.err.endsWith(u"no reply from the device\n"_s), qPrintable(run.err));
         QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // A command that identifies the controller first names where it looked.
+    void noDeviceNamesThePortAndSpeeds_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("speeds");
+        QTest::newRow("scan") << QStringList{} << u"9600 to 115200"_s;
+        QTest::newRow("one speed") << QStringList{u"--speed"_s, u"2"_s} << u"38400"_s;
+    }
+    void noDeviceNamesThePortAndSpeeds()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, speeds);
+        SimProcess sim({u"--fault"_s, u"silence"_s});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"backup.txt"_s);
+        const CliRun run =
+            runCli(QStringList{u"--port"_s, sim.path()} + options + QStringList{u"backup"_s, file});
+        QVERIFY2(run.err.startsWith(u"沒找到裝置 (no device found on "_s + sim.path() + u" at "_s +
+                                    speeds + u" baud)\n"_s),
+                 qPrintable(run.err));
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY(!QFile::exists(file));
     }
 
     // send stays one command and one reply line; a listing is for table read.

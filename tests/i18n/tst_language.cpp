@@ -38,6 +38,8 @@ public:
     }
     void showAbout() override {}
     void deliverPendingEvents() override {}
+    void showProgress(const QString &, int, int) override {}
+    void endProgress() override {}
 };
 
 const QStringList kListsWithFirstChoice{

@@ -26,7 +26,8 @@ CliRun finish(QProcess &process)
     if (!process.waitForFinished(kRunMs))
         return result;
     result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.outBytes = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.outBytes);
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
@@ -48,10 +49,12 @@ QByteArray drain(int master)
 
 } // namespace
 
-CliRun runCli(const QStringList &arguments)
+CliRun runCli(const QStringList &arguments, const QByteArray &input)
 {
     QProcess process;
     process.start(cliBinary(), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     return finish(process);
 }
 

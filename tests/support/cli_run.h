@@ -9,11 +9,13 @@ struct CliRun {
     int exitCode = -1;
     QString out;
     QString err;
+    // Standard output as the bytes written.
+    QByteArray outBytes;
 };
 
 // Runs varo-cli from the test's program folder with the arguments and waits for it; its
-// standard output and error are pipes.
-CliRun runCli(const QStringList &arguments);
+// standard output and error are pipes, and input is its standard input, closed after it.
+CliRun runCli(const QStringList &arguments, const QByteArray &input = {});
 
 // As runCli, with standard output written to the file at path (/dev/full, say); out stays
 // empty.

@@ -91,8 +91,10 @@ QString forErr(const QString &text)
 
 QString noDeviceText(const CliOptions &options)
 {
-    // The RS485 way tries the bus at the first speed only.
-    const QString speeds = options.rs485
+    // At --speed K only that speed is tried; the RS485 way tries the bus at the first speed.
+    const QString speeds = options.speed >= 0 && options.speed < int(kBaudRates.size())
+                               ? QString::number(kBaudRates[std::size_t(options.speed)])
+                           : options.rs485
                                ? QString::number(kBaudRates.front())
                                : QString::number(kBaudRates.front()) + QStringLiteral(" to ") +
                                      QString::number(kBaudRates.back());

@@ -19,6 +19,9 @@ int runGet(const CliOptions &options);
 int runSet(const CliOptions &options);
 int runIdentify(const CliOptions &options);
 int runTable(const CliOptions &options);
+int runBackup(const CliOptions &options);
+int runRestore(const CliOptions &options);
+int runVerify(const CliOptions &options);
 
 struct CliSession;
 // get and set of ptp N on the second variant, which keeps the position as a one-entry

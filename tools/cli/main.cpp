@@ -49,6 +49,26 @@ const std::array kCommands{
                "reload: sends pte N and prints the traffic-log lines. generate: no device; prints "
                "COUNT positions from START, INTERVAL apart, or exits 1 with the window's message",
                false, runTable},
+    CliCommand{"backup", "backup FILE",
+               "identify the controller, then write the backup of its profile to FILE (\"-\": "
+               "standard output), one set command per line ended by CR LF, and print "
+               "\"存檔完成\" (on standard error when FILE is \"-\"). Lines the controller "
+               "left unanswered are still written; they are named on standard error under "
+               "\"下列指令沒有回應\" and the exit code is 1. A FILE that cannot be created: "
+               "\"Cannot create file FILE\", exit 1, the old FILE kept whole",
+               true, runBackup},
+    CliCommand{"restore", "restore FILE [--store]",
+               "send every line of FILE (\"-\": standard input) as a command expecting \"OK\", "
+               "then with --store \"fsp\"; prints \"成功\", or \"下列指令無法正常設定\" and the "
+               "lines not accepted (\"fsp\" last when the store was refused), exit 1. A FILE "
+               "that cannot be opened: \"Cannot open file FILE\", nothing sent, exit 1",
+               true, runRestore},
+    CliCommand{"verify", "verify FILE",
+               "take the backup of the controller into memory and compare it with the lines "
+               "of FILE (\"-\": standard input); prints \"no differences\", exit 0, or a line "
+               "diff, exit 1: \"- LINE\" for a line of FILE the device does not hold, \"+ "
+               "LINE\" for a line of the device FILE does not hold. Sends no set command",
+               true, runVerify},
     CliCommand{
         "selftest", "selftest input | selftest output1|output2 [--seconds N]",
         "run a test-cable self-test of the identified controller, stepped every 10 ms as "
@@ -90,6 +110,9 @@ void printHelp()
              "  --id N        bus ID of that unit (default 1); any decimal integer, as the\n"
              "                window's ID box takes it\n"
              "  --help        show this text\n\n"
+             "backup, restore and verify identify the controller first, by the connect scan\n"
+             "or at --speed K alone; on RS485 the unit of --id is then asked its version.\n"
+             "They show a progress line on standard error when it is a terminal.\n\n"
              "Commands:\n";
     for (const CliCommand &command : kCommands)
         out() << "  " << command.synopsis << '\n' << wrapped(QString::fromUtf8(command.help));

@@ -52,6 +52,12 @@ bool parseFault(const std::string &setting, Faults &f, std::string &err)
             return false;
         }
         f.refuse.insert(val);
+    } else if (name == "mute") {
+        if (val.empty() || val.find(' ') != std::string::npos) {
+            err = "mute=MNE needs a mnemonic";
+            return false;
+        }
+        f.mute.insert(val);
     } else if (name == "other-id") {
         const auto v = parseInt(val, 0, 99999999);
         if (!v) {

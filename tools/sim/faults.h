@@ -20,6 +20,8 @@ struct Faults {
     // Cable wires that are broken, as input bits: 1 PT1, 2 LT1, 4 LT2; a broken wire reads 0.
     int brokenWires = 0;
     std::set<std::string> refuse;
+    // Mnemonics whose commands are carried out without any reply.
+    std::set<std::string> mute;
     std::map<std::string, std::string> replyOverride;
     // A ptr listing stops after this many entries, without its end marker; -1: off.
     long cutListing = -1;

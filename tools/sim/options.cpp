@@ -45,6 +45,7 @@ void usage(FILE *to)
         "  silence            no replies at all (commands are still carried out)\n"
         "  refuse=MNE         answer \"ERR\" to mnemonic MNE (not carried out)\n"
         "  reply=MNE:TEXT     answer TEXT to mnemonic MNE (not carried out)\n"
+        "  mute=MNE           no reply to mnemonic MNE (still carried out; repeatable)\n"
         "  refuse-nth=MNE:N   answer \"ERR\" to the Nth command MNE only (counted from when\n"
         "                     the fault is set; not carried out), e.g. refuse-nth=ptw:3\n"
         "  reply-nth=MNE:N:TEXT  answer TEXT to the Nth command MNE only (not carried\n"

@@ -119,7 +119,10 @@ void Simulator::handleLine(const std::string &line)
         if (mne == "ptr")
             cutListing(r.lines);
     }
-    out_.emit(r.lines, replyId);
+    if (faults_.mute.count(mne))
+        transcript_.line("# fault mute=" + mne + ": reply suppressed");
+    else
+        out_.emit(r.lines, replyId);
     if (r.newSpeed >= 0 && r.newSpeed != speed_)
         changeSpeed(r.newSpeed);
 }

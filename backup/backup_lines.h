@@ -1,0 +1,29 @@
+#pragma once
+
+#include "link/progress.h"
+
+#include <QList>
+#include <QStringList>
+
+class Link;
+
+struct BackupOutcome {
+    // The backup, one set command per line, in the file's order.
+    QStringList lines;
+    // Indices into lines of what the controller left unanswered: a parameter that got no
+    // reply (its line is the head alone), an entry asked for on RS485 that came back
+    // empty, and the start line of a table whose RS232 listing ended without its end
+    // marker. The file is written all the same; the user is told.
+    QList<int> unanswered;
+
+    QStringList unansweredLines() const;
+};
+
+// Reads the backup of the controller for the profile: the parameters whose Read is in
+// scope, each as the head of its set command followed by the reply, and the four
+// tables, listed on RS232 and asked for entry by entry (at most 90) on RS485. Nothing
+// goes to the traffic log. Progress counts parameters and tables.
+BackupOutcome writeBackupLines(Link &link, int profile, const ProgressReport &progress = {});
+
+// How many steps writeBackupLines reports for the profile.
+int backupStepCount(int profile);

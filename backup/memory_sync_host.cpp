@@ -1,0 +1,29 @@
+#include "backup/memory_sync_host.h"
+
+#include "params/value_slots.h"
+#include "ptable/pt_mode.h"
+#include "ptable/table_read.h"
+#include "ptable/table_write.h"
+
+MemorySyncHost::MemorySyncHost(Link &link, ValueSlots &controls, int profile)
+    : m_link(link), m_controls(controls), m_profile(profile)
+{
+}
+
+void MemorySyncHost::transferTable(int n, SyncDirection direction)
+{
+    QStringList &table = tables.at(std::size_t(n - 1));
+    if (direction == SyncDirection::DeviceToUi) {
+        table = readTable(m_link, n, true).lines;
+        return;
+    }
+    const TableWriteOutcome outcome = writeTable(m_link, n, table, true);
+    messages += outcome.messages;
+}
+
+void MemorySyncHost::writePtMode()
+{
+    const int mode = m_controls.index(QStringLiteral("rgPtm"));
+    if ((mode == 0 || mode == 1) && ptModeWritten(m_profile))
+        ::writePtMode(m_link, mode);
+}

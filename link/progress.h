@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+// How far a long device procedure has got: done of total steps, total 0 while it is not
+// known. Called between transactions or between the lines of a listing, never while a
+// reply is being read, so that the window may repaint there.
+using ProgressReport = std::function<void(int done, int total)>;
+
+inline void reportProgress(const ProgressReport &report, int done, int total)
+{
+    if (report)
+        report(done, total);
+}

@@ -1,0 +1,494 @@
+#include "backup/backup_file.h"
+#include "backup/backup_lines.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/sim_link.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <pty.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr int kBusId = 3;
+constexpr int kSpeed = 4;
+const QString kProfile0 = u"KOR_QX V0.0.4"_s;
+const QString kProfile9 = u"VARO_M410_V20 0 2 5"_s;
+
+QStringList numbers(int first, int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QString::number(first + i * 10));
+    return lines;
+}
+
+QStringList prefixed(const QString &head, const QStringList &values)
+{
+    QStringList lines;
+    for (const QString &value : values)
+        lines.append(head + value);
+    return lines;
+}
+
+// "MNE 1" to "MNE 4" followed by the value, as backup lines or read commands.
+QStringList fourChannels(const QString &mnemonic, const QString &value = {})
+{
+    QStringList lines;
+    for (int n = 1; n <= 4; ++n)
+        lines.append(mnemonic + u' ' + QString::number(n) + value);
+    return lines;
+}
+
+// A simulated controller on either way (RS485: one unit with ID 3), at the fast speed
+// unless told otherwise.
+struct Session : SimLink {
+    Session(bool rs485, const QString &ident, const QStringList &extra = {},
+            int speedIndex = kSpeed)
+        : SimLink(simArguments(rs485, ident, speedIndex) + extra), speed(speedIndex)
+    {
+        link.setRs485(rs485);
+        link.setRs485Id(kBusId);
+    }
+    static QStringList simArguments(bool rs485, const QString &ident, int speedIndex)
+    {
+        QStringList args{u"--speed"_s, QString::number(speedIndex)};
+        if (rs485)
+            args << u"--rs485"_s << u"--unit"_s << QString::number(kBusId) + u'=' + ident;
+        else
+            args << u"--ident"_s << ident;
+        return args;
+    }
+    bool open() { return SimLink::open(speed); }
+    QString wire(const QString &command) const
+    {
+        return link.rs485() ? Link::addressCommand(command, kBusId) : command;
+    }
+    void fill(int n, const QStringList &positions)
+    {
+        for (const QString &position : positions)
+            link.query(u"ptw "_s + QString::number(n) + u' ' + position);
+    }
+    // varo-cli's options for this controller: at its speed, without the scan.
+    QStringList cli(const QStringList &args) const
+    {
+        QStringList options{u"--port"_s, sim.path(), u"--speed"_s, QString::number(speed)};
+        if (link.rs485())
+            options << u"--rs485"_s << u"--id"_s << QString::number(kBusId);
+        return options + args;
+    }
+    // Runs varo-cli on the controller; the test's own port, which would keep varo-cli
+    // from opening it, is closed meanwhile.
+    CliRun run(const QStringList &args, const QByteArray &input = {})
+    {
+        const bool wasOpen = link.connected();
+        link.close();
+        const CliRun result = runCli(cli(args), input);
+        if (wasOpen)
+            open();
+        return result;
+    }
+    // The commands of the identification that every backup, restore and verify begins with.
+    int identificationCommands() const { return link.rs485() ? 4 : 2; }
+
+    int speed;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The profile-0 backup of a controller at its defaults with four empty tables.
+const QStringList kProfile0Defaults{
+    u"si0 0"_s,     u"si1 0"_s,     u"dir 0"_s,   u"isp 0"_s,    u"ptd 1 100"_s, u"ptd 2 100"_s,
+    u"ptd 3 100"_s, u"ptd 4 100"_s, u"ptl 1 0"_s, u"ptl 2 0"_s,  u"ptl 3 0"_s,   u"ptl 4 0"_s,
+    u"ptc 1"_s,     u"ptc 2"_s,     u"ptc 3"_s,   u"ptc 4"_s,    u"drp 0"_s,     u"ltm 1 0"_s,
+    u"ltm 2 0"_s,   u"ltm 3 0"_s,   u"ltm 4 0"_s, u"ltd 1 10"_s, u"ltd 2 10"_s,  u"ltd 3 10"_s,
+    u"ltd 4 10"_s,  u"lts 0"_s,     u"pts 0"_s,   u"od 0 0"_s};
+
+} // namespace
+
+// The backup writer, and varo-cli's backup, restore and verify, against the simulated
+// controller.
+class TstBackupE2e : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void profile0WithEmptyTables()
+    {
+        Session s(false, kProfile0);
+        QVERIFY(s.open());
+        const BackupOutcome backup = writeBackupLines(s.link, 0);
+        QCOMPARE(backup.lines.size(), 28);
+        QCOMPARE(backup.lines, kProfile0Defaults);
+        QVERIFY(backup.unanswered.isEmpty());
+        QCOMPARE(s.log.lineCount(), 0);
+        QStringList asked{u"si0"_s, u"si1"_s, u"dir"_s, u"isp"_s};
+        asked += fourChannels(u"ptd"_s) + fourChannels(u"ptl"_s) + fourChannels(u"ptr"_s);
+        asked += QStringList{u"drp"_s} + fourChannels(u"ltm"_s) + fourChannels(u"ltd"_s);
+        asked += QStringList{u"lts"_s, u"pts"_s, u"od"_s};
+        QCOMPARE(s.sim.received(), asked);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"p0.txt"_s);
+        QVERIFY(saveBackupFile(path, backup.lines).saved);
+        QCOMPARE(fileBytes(path), (kProfile0Defaults.join(u"\r\n"_s) + u"\r\n"_s).toLatin1());
+    }
+
+    void profile9OrderAndValueForms_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::newRow("RS232") << false;
+        QTest::newRow("RS485") << true;
+    }
+    void profile9OrderAndValueForms()
+    {
+        QFETCH(bool, rs485);
+        Session s(rs485, kProfile9);
+        QVERIFY(s.open());
+        s.link.query(u"soi 0 129"_s);
+        s.link.query(u"od 10 20"_s);
+        s.link.query(u"ptm 1"_s);
+        s.fill(2, {u"5"_s, u"-7"_s, u"300"_s});
+        const int before = int(s.sim.received().size());
+        const BackupOutcome backup = writeBackupLines(s.link, 9);
+        QVERIFY(backup.unanswered.isEmpty());
+
+        QStringList expected{u"si0 0"_s, u"ifp 1000"_s, u"si1 0"_s,     u"dir 0"_s,
+                             u"isp 0"_s, u"abs 0"_s,    u"soe 0 255"_s, u"soi 0 129"_s};
+        expected += fourChannels(u"ptp"_s, u" 0"_s) + fourChannels(u"ptd"_s, u" 100"_s);
+        expected += QStringList{u"ple 0"_s} + fourChannels(u"pls"_s, u" 0"_s);
+        expected += fourChannels(u"ptl"_s, u" 0"_s);
+        expected += QStringList{u"pto 1 1"_s, u"pto 2 2"_s, u"pto 3 4"_s, u"pto 4 8"_s};
+        expected += QStringList{u"ptc 1"_s,     u"ptc 2"_s, u"ptw 2 5"_s, u"ptw 2 -7"_s,
+                                u"ptw 2 300"_s, u"ptc 3"_s, u"ptc 4"_s,   u"ptm 1"_s};
+        expected += QStringList{u"lti 0"_s, u"ifl 1000"_s, u"mul 1"_s, u"div 1"_s, u"drp 0"_s};
+        expected += fourChannels(u"ltd"_s, u" 10"_s) + fourChannels(u"ltx"_s, u" 0"_s);
+        expected += fourChannels(u"lty"_s, u" 0"_s);
+        expected += QStringList{u"lto 1 1"_s, u"lto 2 2"_s, u"lto 3 4"_s, u"lto 4 8"_s};
+        expected += QStringList{u"lts 0"_s, u"pts 0"_s, u"od 10 20"_s};
+        QCOMPARE(backup.lines, expected);
+
+        // The masks are asked for without their channel; tables are listed on RS232 and
+        // asked for entry by entry, up to the missing-entry code, on RS485.
+        const QStringList asked = s.sim.received().mid(before);
+        QCOMPARE(asked.mid(6, 2), (QStringList{s.wire(u"soe"_s), s.wire(u"soi"_s)}));
+        const QStringList tableQueries = asked.mid(29, rs485 ? 8 : 4);
+        QCOMPARE(tableQueries, rs485 ? (QStringList{s.wire(u"ptg 1 1"_s), s.wire(u"ptg 2 1"_s),
+                                                    s.wire(u"ptg 2 2"_s), s.wire(u"ptg 2 3"_s),
+                                                    s.wire(u"ptg 2 4"_s), s.wire(u"ptg 3 1"_s),
+                                                    s.wire(u"ptg 4 1"_s), s.wire(u"ptm"_s)})
+                                     : fourChannels(u"ptr"_s));
+        QCOMPARE(s.log.lineCount(), 0);
+    }
+
+    void longTables_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("RS232 lists all 95") << false << 95;
+        QTest::newRow("RS485 stops at the 90th") << true << 90;
+    }
+    void longTables()
+    {
+        QFETCH(bool, rs485);
+        QFETCH(int, kept);
+        Session s(rs485, kProfile0, {u"--table-max"_s, u"100"_s});
+        QVERIFY(s.open());
+        s.fill(3, numbers(1, 95));
+        const int before = int(s.sim.received().size());
+        const BackupOutcome backup = writeBackupLines(s.link, 0);
+        const qsizetype start = backup.lines.indexOf(u"ptc 3"_s);
+        QCOMPARE(backup.lines.mid(start + 1, kept + 1),
+                 prefixed(u"ptw 3 "_s, numbers(1, kept)) + QStringList{u"ptc 4"_s});
+        const QStringList asked = s.sim.received().mid(before);
+        QCOMPARE(asked.count(u"ptr 3"_s) + asked.filter(u"ptg 3 3 "_s).size(), rs485 ? 90 : 1);
+    }
+
+    // A unit that leaves parameters unanswered and answers every entry empty: the file
+    // still follows the format, and the unanswered lines are named.
+    void silentRs485Unit()
+    {
+        Session s(true, kProfile0,
+                  {u"--fault"_s, u"mute=si0"_s, u"--fault"_s, u"mute=od"_s, u"--fault"_s,
+                   u"reply=ptg:"_s});
+        QVERIFY(s.open());
+        const BackupOutcome backup = writeBackupLines(s.link, 0);
+        QStringList expected = kProfile0Defaults;
+        expected.replace(0, u"si0 "_s);
+        expected.replace(27, u"od "_s);
+        for (int n = 4; n >= 1; --n) {
+            const qsizetype start = expected.indexOf(u"ptc "_s + QString::number(n));
+            for (int k = 0; k < 90; ++k)
+                expected.insert(start + 1, u"ptw "_s + QString::number(n) + u' ');
+        }
+        QCOMPARE(backup.lines, expected);
+        QStringList unanswered{u"si0 "_s};
+        for (int n = 1; n <= 4; ++n)
+            unanswered += QStringList(90, u"ptw "_s + QString::number(n) + u' ');
+        unanswered.append(u"od "_s);
+        QCOMPARE(backup.unansweredLines(), unanswered);
+    }
+
+    void listingWithoutEndMarkerIsNamed()
+    {
+        Session s(false, kProfile0, {u"--fault"_s, u"cut-listing=1"_s});
+        QVERIFY(s.open());
+        s.fill(2, numbers(1, 3));
+        const BackupOutcome backup = writeBackupLines(s.link, 0);
+        QCOMPARE(backup.lines.mid(12, 5),
+                 (QStringList{u"ptc 1"_s, u"ptc 2"_s, u"ptw 2 1"_s, u"ptc 3"_s, u"ptc 4"_s}));
+        QCOMPARE(backup.unansweredLines(),
+                 (QStringList{u"ptc 1"_s, u"ptc 2"_s, u"ptc 3"_s, u"ptc 4"_s}));
+    }
+
+    void cliBackup_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::addColumn<bool>("toStandardOutput");
+        QTest::newRow("RS232 to a file") << false << false;
+        QTest::newRow("RS485 to a file") << true << false;
+        QTest::newRow("RS232 to standard output") << false << true;
+        QTest::newRow("RS485 to standard output") << true << true;
+    }
+    void cliBackup()
+    {
+        QFETCH(bool, rs485);
+        QFETCH(bool, toStandardOutput);
+        Session s(rs485, kProfile0);
+        QVERIFY(s.open());
+        s.fill(1, numbers(40, 3));
+        s.link.query(u"od 1 2"_s);
+        const int start = int(s.sim.received().size());
+        const QByteArray expected = backupFileBytes(writeBackupLines(s.link, 0).lines);
+        const QStringList backupQueries = s.sim.received().mid(start);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"cli.txt"_s);
+        QVERIFY(writeFile(path, "old content"));
+
+        const int before = int(s.sim.received().size());
+        const CliRun run = s.run({u"backup"_s, toStandardOutput ? u"-"_s : path});
+        QCOMPARE(run.exitCode, 0);
+        if (toStandardOutput) {
+            QCOMPARE(run.outBytes, expected);
+            QCOMPARE(run.err, u"存檔完成\n"_s);
+        } else {
+            QCOMPARE(fileBytes(path), expected);
+            QCOMPARE(run.out, u"存檔完成\n"_s);
+            // No progress line when standard error is not a terminal.
+            QCOMPARE(run.err, QString());
+        }
+        QCOMPARE(s.sim.received().mid(before + s.identificationCommands()), backupQueries);
+    }
+
+    void cliBackupReportsWhatWentWrong()
+    {
+        Session s(false, kProfile0, {u"--fault"_s, u"mute=isp"_s});
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"silent.txt"_s);
+        CliRun run = s.run({u"backup"_s, path});
+        QCOMPARE(run.exitCode, 1);
+        QStringList expected = kProfile0Defaults;
+        expected.replace(3, u"isp "_s);
+        QCOMPARE(fileBytes(path), backupFileBytes(expected));
+        QCOMPARE(run.out, u"存檔完成\n"_s);
+        QCOMPARE(run.err, u"下列指令沒有回應\n  \"isp \"\n"_s);
+
+        const QString unwritable = dir.filePath(u"missing/x.txt"_s);
+        run = s.run({u"backup"_s, unwritable});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, u"Cannot create file "_s + unwritable + u'\n');
+    }
+
+    // Without --speed the connect scan finds the controller first; on RS485 the unit of
+    // --id is asked its version before its profile decides the scope.
+    void cliIdentifiesByTheScan_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::newRow("RS232") << false;
+        QTest::newRow("RS485") << true;
+    }
+    void cliIdentifiesByTheScan()
+    {
+        QFETCH(bool, rs485);
+        // The scan finds a bus at 9600 baud only; point to point it tries every speed.
+        Session s(rs485, kProfile9, {}, rs485 ? 0 : 3);
+        QVERIFY(s.open());
+        const QStringList expected = writeBackupLines(s.link, 9).lines;
+        s.link.close();
+        QStringList options{u"--port"_s, s.sim.path()};
+        if (rs485)
+            options << u"--rs485"_s << u"--id"_s << QString::number(kBusId);
+        const CliRun run = runCli(options + QStringList{u"backup"_s, u"-"_s});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.outBytes, backupFileBytes(expected));
+    }
+
+    void cliRestore_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        const QStringList none;
+        const QStringList pair{u"si0 1"_s, u"ifp 500"_s};
+        QTest::newRow("CR LF") << false << none << QByteArray("si0 1\r\nifp 500\r\n") << false
+                               << pair << 0 << u"成功\n"_s;
+        QTest::newRow("LF only") << false << none << QByteArray("si0 1\nifp 500\n") << false << pair
+                                 << 0 << u"成功\n"_s;
+        QTest::newRow("RS485 LF only")
+            << true << none << QByteArray("si0 1\nifp 500") << false << pair << 0 << u"成功\n"_s;
+        QTest::newRow("NUL ends the file")
+            << false << none << QByteArray("si0 1\r\nifp 500\0si1 2\r\n", 22) << false << pair << 0
+            << u"成功\n"_s;
+        QTest::newRow("empty file")
+            << false << none << QByteArray() << false << QStringList{} << 0 << u"成功\n"_s;
+        QTest::newRow("empty file with the store")
+            << false << none << QByteArray() << true << QStringList{u"fsp"_s} << 0 << u"成功\n"_s;
+        QTest::newRow("two refused lines and a refused store")
+            << false << QStringList{u"refuse=fsp"_s}
+            << QByteArray("si0 1\r\nsi0 9\r\nifp 5\r\nbogus\r\n") << true
+            << QStringList{u"si0 1"_s, u"si0 9"_s, u"ifp 5"_s, u"bogus"_s, u"fsp"_s} << 1
+            << u"下列指令無法正常設定\nsi0 9\nbogus\nfsp\n"_s;
+        QTest::newRow("RS485 refused line, store accepted")
+            << true << none << QByteArray("si0 9\r\nifp 5\r\n") << true
+            << QStringList{u"si0 9"_s, u"ifp 5"_s, u"fsp"_s} << 1
+            << u"下列指令無法正常設定\nsi0 9\n"_s;
+        QTest::newRow("lower-case ok fails")
+            << false << QStringList{u"reply=si0:ok"_s} << QByteArray("si0 1\r\nifp 500\r\n")
+            << false << pair << 1 << u"下列指令無法正常設定\nsi0 1\n"_s;
+        QTest::newRow("empty line sent as it is")
+            << false << none << QByteArray("si0 1\r\n\r\nifp ") << false
+            << QStringList{u"si0 1"_s, QString(), u"ifp "_s} << 1
+            << u"下列指令無法正常設定\n\nifp \n"_s;
+    }
+    void cliRestore()
+    {
+        QFETCH(bool, rs485);
+        QFETCH(QStringList, faults);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, store);
+        QFETCH(QStringList, sent);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QStringList extra;
+        for (const QString &fault : faults)
+            extra << u"--fault"_s << fault;
+        Session s(rs485, kProfile9, extra);
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"restore.txt"_s);
+        QVERIFY(writeFile(path, file));
+        QStringList args{u"restore"_s, path};
+        if (store)
+            args.append(u"--store"_s);
+        const CliRun run = s.run(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, QString());
+        QStringList wired;
+        for (const QString &line : sent)
+            wired.append(s.wire(line));
+        QCOMPARE(s.sim.received().mid(s.identificationCommands()), wired);
+        // The same file on standard input replays the same lines.
+        args.replace(1, u"-"_s);
+        QCOMPARE(s.run(args, file).out, out);
+    }
+
+    void cliRestoreOfAMissingFileSendsNothing()
+    {
+        Session s(false, kProfile0);
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"none.txt"_s);
+        const CliRun run = s.run({u"restore"_s, path, u"--store"_s});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, u"Cannot open file "_s + path + u'\n');
+        QCOMPARE(s.run({u"verify"_s, path}).err, run.err);
+        // A command sent afterwards is the first the controller hears.
+        QCOMPARE(s.run({u"send"_s, u"ver"_s}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.sim.received(), QStringList{u"ver"_s}, 5000);
+    }
+
+    void cliVerify_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::newRow("RS232") << false;
+        QTest::newRow("RS485") << true;
+    }
+    void cliVerify()
+    {
+        QFETCH(bool, rs485);
+        Session s(rs485, kProfile9);
+        QVERIFY(s.open());
+        s.fill(1, numbers(100, 3));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"saved.txt"_s);
+        const int start = int(s.sim.received().size());
+        QCOMPARE(s.run({u"backup"_s, path}).exitCode, 0);
+        const int before = int(s.sim.received().size());
+        CliRun run = s.run({u"verify"_s, path});
+        QCOMPARE(run.out, u"no differences\n"_s);
+        QCOMPARE(run.exitCode, 0);
+        // Verify asks exactly what the backup asked, and sets nothing.
+        QCOMPARE(s.sim.received().mid(before), s.sim.received().mid(start, before - start));
+
+        s.link.query(u"ifp 2000"_s);
+        s.link.query(u"ptc 1"_s);
+        s.fill(1, numbers(100, 2));
+        run = s.run({u"verify"_s, path});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, u"- ifp 1000\n+ ifp 2000\n- ptw 1 120\n"_s);
+        QCOMPARE(run.err, QString());
+    }
+
+    void cliProgressOnATerminal()
+    {
+        Session s(false, kProfile0);
+        QVERIFY(s.sim.started());
+        int master = -1;
+        int slave = -1;
+        QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+        QProcess cli;
+        cli.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+        cli.start(QString::fromLocal8Bit(qgetenv("VARO_BIN_DIR")) + u"/varo-cli"_s,
+                  s.cli({u"backup"_s, u"-"_s}));
+        QVERIFY(cli.waitForFinished(10000));
+        ::close(slave);
+        QByteArray shown;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, n);
+        ::close(master);
+        QCOMPARE(cli.exitCode(), 0);
+        QVERIFY2(shown.contains("\rbackup 1/28"), shown.constData());
+        QVERIFY(shown.contains("\rbackup 28/28"));
+        // The line is blanked before the result is printed.
+        QVERIFY(shown.endsWith("\r            \r存檔完成\r\n"));
+        QCOMPARE(cli.readAllStandardOutput(), backupFileBytes(kProfile0Defaults));
+    }
+};
+
+QTEST_MAIN(TstBackupE2e)
+#include "tst_backup_e2e.moc"

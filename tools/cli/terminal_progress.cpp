@@ -1,0 +1,44 @@
+#include "tools/cli/terminal_progress.h"
+
+#include "tools/cli/cli_session.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+TerminalProgress::TerminalProgress(const QString &action)
+    : m_action(action), m_terminal(::isatty(STDERR_FILENO) == 1)
+{
+}
+
+TerminalProgress::~TerminalProgress()
+{
+    if (m_width > 0)
+        err() << '\r' << QString(m_width, QLatin1Char(' ')) << '\r' << Qt::flush;
+}
+
+QString TerminalProgress::line(const QString &action, int done, int total)
+{
+    QString text = action + QLatin1Char(' ') + QString::number(done);
+    if (total > 0)
+        text += QLatin1Char('/') + QString::number(total);
+    return text;
+}
+
+ProgressReport TerminalProgress::report()
+{
+    if (!m_terminal)
+        return {};
+    return [this](int done, int total) { show(done, total); };
+}
+
+void TerminalProgress::show(int done, int total)
+{
+    const QString text = line(m_action, done, total);
+    if (text == m_shown)
+        return;
+    // Blanks cover what is left of a longer earlier line.
+    const qsizetype cover = std::max<qsizetype>(0, m_width - text.size());
+    err() << '\r' << text << QString(cover, QLatin1Char(' ')) << Qt::flush;
+    m_shown = text;
+    m_width = std::max(m_width, text.size());
+}
