@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <termios.h>
 #endif
 
 namespace
@@ -24,6 +25,20 @@ bool lineHungUp(int fd)
 #else
     Q_UNUSED(fd);
     return false;
+#endif
+}
+
+// Takes parity enable and odd parity off the line, where either is set.
+void clearParityFlags(int fd)
+{
+#ifdef Q_OS_UNIX
+    termios settings{};
+    if (fd < 0 || ::tcgetattr(fd, &settings) != 0 || (settings.c_cflag & (PARENB | PARODD)) == 0)
+        return;
+    settings.c_cflag &= ~tcflag_t(PARENB | PARODD);
+    ::tcsetattr(fd, TCSANOW, &settings);
+#else
+    Q_UNUSED(fd);
 #endif
 }
 
@@ -82,15 +97,29 @@ void HardwareSerialPort::open(qint32 baudRate)
 {
     if (m_serial.isOpen())
         m_serial.close();
-    // Line settings are applied before opening: some drivers, pseudo-terminals among
-    // them, refuse to change parity on an open line.
+    // The line is opened without parity, cleared of any parity flag a previous client left,
+    // and given odd parity once open. A pseudo-terminal keeps the odd-parity flag but drops
+    // parity enable, and refuses a call that asks for parity and changes nothing else: a
+    // client that was killed, and so never restored the line, leaves exactly that state, in
+    // which asking for odd parity straight away fails for every later client.
     m_serial.setPortName(m_name);
     m_serial.setBaudRate(baudRate);
     m_serial.setDataBits(QSerialPort::Data8);
-    m_serial.setParity(QSerialPort::OddParity);
+    m_serial.setParity(QSerialPort::NoParity);
     m_serial.setStopBits(QSerialPort::OneStop);
     m_serial.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_serial.open(QIODevice::ReadWrite)) {
+    const bool opened = m_serial.open(QIODevice::ReadWrite);
+    if (opened)
+        clearParityFlags(int(m_serial.handle()));
+    if (opened && !m_serial.setParity(QSerialPort::OddParity)) {
+        const QString text = QStringLiteral("Cannot open serial port %1: odd parity cannot be "
+                                            "set: %2.")
+                                 .arg(m_name, m_serial.errorString());
+        m_serial.close();
+        m_serial.clearError();
+        throw SerialError(text);
+    }
+    if (!opened) {
         // QSerialPort reports a port that another program holds as a permission error too.
         const QString text = m_serial.error() == QSerialPort::PermissionError
                                  ? permissionErrorText(m_name, deviceFileAccess(m_name))

@@ -32,10 +32,22 @@ void Link::failAndClose(const SerialError &error)
     throw error;
 }
 
+void Link::throwIfStopped() const
+{
+    if (m_stopRequested && m_stopRequested())
+        throw LinkStopped();
+}
+
+void Link::remember(const QString &command, const QString &reply, bool addressed)
+{
+    m_last = {command, reply, addressed, m_rs485Id, m_port.portName()};
+}
+
 void Link::sendCommand(const QString &text)
 {
     if (!m_port.isOpen())
         return;
+    throwIfStopped();
     try {
         m_port.write(text.toLatin1() + '\r');
         ++m_linesSent;
@@ -98,8 +110,11 @@ void Link::logReceived(qint64 count, QString &partialLine)
 
 QString Link::transact(const QString &text)
 {
-    if (!m_port.isOpen())
+    if (!m_port.isOpen()) {
+        remember(text, {}, false);
         return {};
+    }
+    throwIfStopped();
     m_rxEventsEnabled = false;
     try {
         m_port.clearBuffers();
@@ -109,6 +124,7 @@ QString Link::transact(const QString &text)
     sendCommand(text);
     const QString reply = collectLine(LineAssembler::EndRule::CrOrLf, kIdleLimitMs);
     m_rxEventsEnabled = true;
+    remember(text, reply, false);
     return reply;
 }
 
@@ -145,9 +161,9 @@ QString Link::payloadOf(const QString &reply) const
 
 QString Link::query(const QString &text)
 {
-    if (m_rs485)
-        return payloadOf(transact(addressCommand(text, m_rs485Id)));
-    return transact(text);
+    const QString reply = transact(m_rs485 ? addressCommand(text, m_rs485Id) : text);
+    remember(text, reply, m_rs485);
+    return payloadOf(reply);
 }
 
 QString Link::queryLogged(const QString &text)
@@ -160,6 +176,7 @@ QString Link::queryLogged(const QString &text)
         logLine(sent);
         throw;
     }
+    remember(text, reply, m_rs485);
     logLine(sent);
     logLine(reply);
     return payloadOf(reply);

@@ -1,13 +1,24 @@
 #pragma once
 
 #include "link/line_assembler.h"
+#include "link/reply_check.h"
 #include "link/serial_error.h"
 #include "link/serial_port.h"
 #include "link/traffic_log.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <stdexcept>
 #include <utility>
+
+// Raised instead of sending a command once the link's stop request is set: the
+// transaction before it has finished on the wire and nothing more goes out.
+class LinkStopped : public std::runtime_error
+{
+public:
+    LinkStopped() : std::runtime_error("stopped") {}
+};
 
 // Command/reply transactions with the controller, RS485 addressing and the traffic log.
 // Everything runs on the caller's thread and blocks it until the reply is complete or
@@ -63,6 +74,16 @@ public:
     qint64 linesSent() const { return m_linesSent; }
     qint64 bytesReceived() const { return m_bytesReceived; }
 
+    // The last command sent by query, queryLogged or transact and the reply line it got.
+    const Exchange &lastExchange() const { return m_last; }
+
+    // Asked before every command is written; once it answers true, no command goes out and
+    // LinkStopped is raised instead. A transaction already on the wire is read to its end.
+    void setStopRequest(std::function<bool()> stopRequested)
+    {
+        m_stopRequested = std::move(stopRequested);
+    }
+
     // 0 when the reply equals expected exactly, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
@@ -76,6 +97,8 @@ private:
     // other than the addressed one is no reply to this command: its payload is empty.
     QString payloadOf(const QString &reply) const;
     QString collectLine(LineAssembler::EndRule rule, int idleLimitMs);
+    void throwIfStopped() const;
+    void remember(const QString &command, const QString &reply, bool addressed);
     [[noreturn]] void failAndClose(const SerialError &error);
 
     SerialPort &m_port;
@@ -85,4 +108,6 @@ private:
     bool m_rxEventsEnabled = false;
     qint64 m_linesSent = 0;
     qint64 m_bytesReceived = 0;
+    Exchange m_last;
+    std::function<bool()> m_stopRequested;
 };
