@@ -1,5 +1,6 @@
 #include "device/speed_change.h"
 
+#include "link/command_line.h"
 #include "link/link.h"
 
 namespace
@@ -32,7 +33,7 @@ SpeedChangeOutcome changeLinkSpeed(Link &link, int speedIndex, bool store,
                                    const StatusPanels &showStatus)
 {
     SpeedChangeOutcome outcome;
-    const QString command = QStringLiteral("sum ") + QString::number(speedIndex);
+    const QString command = commandLine(u"sum", {QString::number(speedIndex)});
     if (!confirmsChange(exchange(link, command, showStatus))) {
         outcome.message = DeviceMessage::SetFailed;
         return outcome;

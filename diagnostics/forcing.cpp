@@ -1,6 +1,6 @@
 #include "diagnostics/forcing.h"
 
-#include "diagnostics/command_builder.h"
+#include "link/command_line.h"
 
 namespace
 {
@@ -29,30 +29,30 @@ int outputRegister(Output output)
 QString forcingCommand(Variant variant, Output output, ForcedState state)
 {
     if (variant == Variant::Second)
-        return buildCommand(QStringLiteral("cw"), {number(outputRegister(output)),
-                                                   number(kSecondVariantStates[int(state)])});
-    return buildCommand(isLineTrigger(output) ? QStringLiteral("els") : QStringLiteral("eps"),
-                        {number(outputNumber(output)), number(kFirstVariantStates[int(state)])});
+        return commandLine(QStringLiteral("cw"), {number(outputRegister(output)),
+                                                  number(kSecondVariantStates[int(state)])});
+    return commandLine(isLineTrigger(output) ? QStringLiteral("els") : QStringLiteral("eps"),
+                       {number(outputNumber(output)), number(kFirstVariantStates[int(state)])});
 }
 
 QString debugIoCommand(DebugIo io, int n, ForcedState state)
 {
-    return buildCommand(io == DebugIo::Led ? QStringLiteral("eds") : QStringLiteral("ecs"),
-                        {number(n), number(kFirstVariantStates[int(state)])});
+    return commandLine(io == DebugIo::Led ? QStringLiteral("eds") : QStringLiteral("ecs"),
+                       {number(n), number(kFirstVariantStates[int(state)])});
 }
 
 QString pulseCommand(Output output)
 {
-    return buildCommand(isLineTrigger(output) ? QStringLiteral("elp") : QStringLiteral("epp"),
-                        {number(outputNumber(output))});
+    return commandLine(isLineTrigger(output) ? QStringLiteral("elp") : QStringLiteral("epp"),
+                       {number(outputNumber(output))});
 }
 
 QString triggerFrequencyCommand(const QString &frequency)
 {
-    return buildCommand(QStringLiteral("etf"), {frequency});
+    return commandLine(QStringLiteral("etf"), {frequency});
 }
 
 QString triggerCountCommand(int n, const QString &count)
 {
-    return buildCommand(QStringLiteral("elc"), {number(n), count});
+    return commandLine(QStringLiteral("elc"), {number(n), count});
 }

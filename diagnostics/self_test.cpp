@@ -1,6 +1,6 @@
 #include "diagnostics/self_test.h"
 
-#include "diagnostics/command_builder.h"
+#include "link/command_line.h"
 #include "link/link.h"
 
 namespace
@@ -138,8 +138,7 @@ SelfTestResult SelfTestSequencer::inputStep()
     const Output driven[] = {Output::PT1, Output::LT1, Output::LT2};
     for (int bit = 0; bit < 3; ++bit)
         force(variant, driven[bit], (p >> bit) & 1 ? ForcedState::On : ForcedState::Off);
-    const QString reply =
-        send(variant, buildCommand(QStringLiteral("cr"), {QStringLiteral("254")}));
+    const QString reply = send(variant, commandLine(QStringLiteral("cr"), {QStringLiteral("254")}));
     if (decodeReply(reply) != p) {
         m_testState = 0;
         m_failedCombination = p;

@@ -1,7 +1,9 @@
 #include "params/row_commands.h"
 
-#include "link/sendable_text.h"
-#include "params/value_refused.h"
+#include "link/command_line.h"
+#include "link/reply_check.h"
+#include "params/conversion_error.h"
+#include "params/integer_conversion.h"
 
 namespace
 {
@@ -10,31 +12,19 @@ QString withChannel(const QString &mnemonic, int channel)
 {
     if (channel < 0)
         return mnemonic;
-    return mnemonic + QLatin1Char(' ') + QString::number(channel);
-}
-
-// Text values go out as typed, so each is checked before it can become part of a line.
-void refuseUnsendable(const ParamValue &value, const ValueSlots &controls)
-{
-    if (slotKindOf(value.encoding) != SlotKind::Text)
-        return;
-    for (const QString &name : value.slotNames) {
-        if (const QString text = controls.text(name); !sendableText(text))
-            throw ValueRefused(text);
-    }
+    return commandLine(mnemonic, {QString::number(channel)});
 }
 
 } // namespace
 
 QString setCommand(const ParamRow &row, const ValueSlots &controls)
 {
+    QStringList arguments;
+    if (row.hasChannel())
+        arguments.append(QString::number(row.channel));
     for (const ParamValue &value : row.values)
-        refuseUnsendable(value, controls);
-    QString command = withChannel(row.mnemonic, row.channel);
-    for (const ParamValue &value : row.values)
-        command +=
-            QLatin1Char(' ') + encodingRule(value.encoding).encode(value.slotNames, controls);
-    return command;
+        arguments.append(encodingRule(value.encoding).encode(value.slotNames, controls));
+    return commandLine(row.mnemonic, arguments);
 }
 
 QString setCommandHead(const ParamRow &row)
@@ -54,4 +44,20 @@ void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls
         return;
     const ParamValue &value = row.values.first();
     encodingRule(value.encoding).decode(value.slotNames, row.readPrefix + reply, controls);
+}
+
+bool replyIsValue(const ParamRow &row, const QString &reply)
+{
+    if (!valueText(reply))
+        return false;
+    for (const ParamValue &value : row.values) {
+        if (slotKindOf(value.encoding) == SlotKind::Text)
+            continue;
+        try {
+            toInteger(reply);
+        } catch (const ConversionError &) {
+            return false;
+        }
+    }
+    return true;
 }

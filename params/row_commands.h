@@ -4,8 +4,8 @@
 #include "params/value_slots.h"
 
 // The set (or action) command of the row from its controls as they stand: the mnemonic,
-// the channel if any, and each value, separated by single blanks. A text value that could
-// add to the line (see sendableText) raises ValueRefused.
+// the channel if any, and each value, separated by single blanks. A text value holding a
+// character a command may not carry raises CommandRefused before anything is sent.
 QString setCommand(const ParamRow &row, const ValueSlots &controls);
 
 // The set command up to its value: the mnemonic, the channel if any, and one blank.
@@ -18,3 +18,9 @@ QString readCommand(const ParamRow &row);
 // Puts a read reply into the row's controls (see EncodingRule::decode); a row with a prefix shows
 // the prefix in front of the reply.
 void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls);
+
+// Whether a reply to the row's read command can stand as its value: text the link accepts
+// as a value (see valueText) that, for a row whose controls hold numbers, converts to an
+// integer. The window's Read shows a text row's reply whatever it is; what the utility
+// reports or keeps as a value must pass this.
+bool replyIsValue(const ParamRow &row, const QString &reply);

@@ -41,6 +41,10 @@ GenerateOutcome generateTable(const QString &start, const QString &interval, con
         outcome.messages.append(PtableMessage::CountZero);
         return outcome;
     }
+    if (*times > kMaxGeneratedPositions) {
+        outcome.messages.append(PtableMessage::CountOutOfRange);
+        return outcome;
+    }
     const std::optional<int> first = convert(start, outcome);
     if (!first || *times < 0) {
         outcome.replaceEditor = true;

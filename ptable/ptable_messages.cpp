@@ -19,7 +19,8 @@ constexpr std::array kRows{
     Row{M::IntervalZero,       u"間隔不能為0",                 u"錯誤",     true},
     Row{M::CountZero,          u"次數不能為0",                 u"錯誤",     true},
     Row{M::PositionOutOfRange, u"產生的位置超出範圍",           u"錯誤",     true},
-    Row{M::UnsendablePosition, u"位置含有無法傳送的字元",       u"錯誤",     true},
+    Row{M::CountOutOfRange,    u"次數超出範圍 (the count must be 1 to 100000)", u"錯誤", true},
+    Row{M::NotAPosition,       u"設定失敗",                    u"錯誤",     true},
     Row{M::TooManyPositions,   u"設定位置超過90個",            u"錯誤",     true},
     Row{M::SetFailed,          u"設定失敗",                    u"錯誤",     true},
     Row{M::SetComplete,        u"設定完成",                    u"完成",     false},
@@ -34,11 +35,15 @@ constexpr std::array kRows{
 
 } // namespace
 
-PtableMessageText ptableMessageText(PtableMessage message)
+PtableMessageText ptableMessageText(const PtableNote &note)
 {
     for (const Row &row : kRows) {
-        if (row.message == message)
-            return {QString::fromUtf16(row.text), QString::fromUtf16(row.caption), row.error};
+        if (row.message != note.message)
+            continue;
+        QString text = QString::fromUtf16(row.text);
+        if (!note.detail.isEmpty())
+            text += QStringLiteral(u"：") + note.detail;
+        return {text, QString::fromUtf16(row.caption), row.error};
     }
     return {};
 }

@@ -9,7 +9,8 @@ enum class PtableMessage {
     IntervalZero,
     CountZero,
     PositionOutOfRange,
-    UnsendablePosition,
+    CountOutOfRange,
+    NotAPosition,
     TooManyPositions,
     SetFailed,
     SetComplete,
@@ -28,7 +29,17 @@ struct PtableMessageText {
     bool error;
 };
 
-PtableMessageText ptableMessageText(PtableMessage message);
+// One box an operation asks for: its message and, where the message needs it, what it is
+// about (which line was refused and why), shown after the message.
+struct PtableNote {
+    PtableNote(PtableMessage kind, const QString &about = {}) : message(kind), detail(about) {}
+    PtableMessage message;
+    QString detail;
+
+    friend bool operator==(const PtableNote &, const PtableNote &) = default;
+};
+
+PtableMessageText ptableMessageText(const PtableNote &note);
 
 // The boxes an operation asks for, in the order they are shown; empty when it shows none.
-using PtableMessages = QList<PtableMessage>;
+using PtableMessages = QList<PtableNote>;

@@ -33,13 +33,13 @@ std::optional<PtableMessage> endingMessage(ReadEnd end)
 SinglePositionSetOutcome setSinglePosition(Link &link, int n, const QString &position)
 {
     SinglePositionSetOutcome outcome;
-    const std::optional<QString> write = writeCommand(n, position);
-    if (!write) {
-        outcome.messages.append(PtableMessage::UnsendablePosition);
+    if (!isPosition(position)) {
+        outcome.messages.append(
+            PtableNote(PtableMessage::NotAPosition, BadPosition{0, position}.detail()));
         return outcome;
     }
     const bool done = link.expectReply(clearCommand(n), kAccepted) == 0 &&
-                      link.expectReply(*write, kAccepted) == 0 &&
+                      link.expectReply(writeCommand(n, position), kAccepted) == 0 &&
                       link.expectReply(reloadCommand(n), kAccepted) == 0;
     if (!done) {
         outcome.messages.append(PtableMessage::SetFailed);

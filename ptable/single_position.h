@@ -19,7 +19,7 @@ struct SinglePositionSetOutcome {
 };
 
 // "ptc n", "ptw n position", "pte n", each expecting "OK"; the first other reply ends it
-// with "設定失敗". A position no command line can carry is refused before anything is sent.
+// with "設定失敗". A value that is not a position is refused before anything is sent.
 SinglePositionSetOutcome setSinglePosition(Link &link, int n, const QString &position);
 
 struct SinglePositionReadOutcome {

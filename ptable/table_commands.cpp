@@ -1,50 +1,43 @@
 #include "ptable/table_commands.h"
 
-#include "link/sendable_text.h"
+#include "link/command_line.h"
 
 namespace
 {
 
-QString withChannel(const char *mnemonic, int n)
+QString number(int value)
 {
-    return QLatin1String(mnemonic) + QLatin1Char(' ') + QString::number(n);
+    return QString::number(value);
 }
 
 } // namespace
 
-bool sendablePosition(const QString &position)
-{
-    return sendableText(position);
-}
-
 QString clearCommand(int n)
 {
-    return withChannel("ptc", n);
+    return commandLine(u"ptc", {number(n)});
 }
 
-std::optional<QString> writeCommand(int n, const QString &position)
+QString writeCommand(int n, const QString &position)
 {
-    if (!sendablePosition(position))
-        return std::nullopt;
-    return withChannel("ptw", n) + QLatin1Char(' ') + position;
+    return commandLine(u"ptw", {number(n), position});
 }
 
 QString listCommand(int n)
 {
-    return withChannel("ptr", n);
+    return commandLine(u"ptr", {number(n)});
 }
 
 QString entryCommand(int n, int k)
 {
-    return withChannel("ptg", n) + QLatin1Char(' ') + QString::number(k);
+    return commandLine(u"ptg", {number(n), number(k)});
 }
 
 QString reloadCommand(int n)
 {
-    return withChannel("pte", n);
+    return commandLine(u"pte", {number(n)});
 }
 
 QString ptModeCommand(int mode)
 {
-    return withChannel("ptm", mode);
+    return commandLine(u"ptm", {number(mode)});
 }

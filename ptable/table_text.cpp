@@ -1,5 +1,9 @@
 #include "ptable/table_text.h"
 
+#include "link/command_line.h"
+
+#include <limits>
+
 QStringList tableLines(const QString &text)
 {
     QStringList lines;
@@ -23,4 +27,41 @@ QStringList tableLines(const QString &text)
 QString tableText(const QStringList &lines)
 {
     return lines.join(u'\n');
+}
+
+bool isPosition(QStringView text)
+{
+    const QStringView digits = text.startsWith(u'-') ? text.mid(1) : text;
+    // Ten digits at most, so that the value is checked below without overflow.
+    if (digits.isEmpty() || digits.size() > 10)
+        return false;
+    qint64 value = 0;
+    for (const QChar ch : digits) {
+        if (ch < u'0' || ch > u'9')
+            return false;
+        value = value * 10 + ch.digitValue();
+    }
+    if (text.startsWith(u'-'))
+        value = -value;
+    return value >= std::numeric_limits<qint32>::min() &&
+           value <= std::numeric_limits<qint32>::max();
+}
+
+QString BadPosition::detail() const
+{
+    const QString shown = QLatin1Char('\'') + escapedText(text) + QLatin1Char('\'');
+    if (line <= 0)
+        return QStringLiteral(u"%1 不是位置 (position refused: %1 is not a position)").arg(shown);
+    return QStringLiteral(
+               u"第 %1 行不是位置：%2 (table write refused: line %1 is not a position: %2)")
+        .arg(QString::number(line), shown);
+}
+
+std::optional<BadPosition> firstBadPosition(const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!isPosition(lines.at(i)))
+            return BadPosition{int(i) + 1, lines.at(i)};
+    }
+    return std::nullopt;
 }

@@ -4,8 +4,6 @@
 #include "ptable/table_commands.h"
 #include "ptable/table_text.h"
 
-#include <algorithm>
-
 namespace
 {
 
@@ -13,12 +11,12 @@ const QString kAccepted = QStringLiteral("OK");
 
 } // namespace
 
-std::optional<PtableMessage> tableWriteRefusal(const QStringList &lines)
+std::optional<PtableNote> tableWriteRefusal(const QStringList &lines)
 {
+    if (const std::optional<BadPosition> bad = firstBadPosition(lines))
+        return PtableNote(PtableMessage::NotAPosition, bad->detail());
     if (lines.size() > kMaxTablePositions)
         return PtableMessage::TooManyPositions;
-    if (!std::all_of(lines.begin(), lines.end(), sendablePosition))
-        return PtableMessage::UnsendablePosition;
     return std::nullopt;
 }
 
@@ -34,7 +32,7 @@ TableWriteOutcome writeTable(Link &link, int n, const QStringList &lines, bool s
     bool accepted = link.expectReply(clearCommand(n), kAccepted) == 0;
     for (qsizetype i = 0; accepted && i < lines.size(); ++i) {
         reportProgress(progress, int(i) + 1, commands);
-        accepted = link.expectReply(*writeCommand(n, lines.at(i)), kAccepted) == 0;
+        accepted = link.expectReply(writeCommand(n, lines.at(i)), kAccepted) == 0;
     }
     if (accepted)
         reportProgress(progress, commands, commands);

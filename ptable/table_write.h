@@ -14,9 +14,9 @@ struct TableWriteOutcome {
     PtableMessages messages;
 };
 
-// Why lines cannot be written at all, before anything is sent: more than 90 of them, or
-// one that no command line can carry.
-std::optional<PtableMessage> tableWriteRefusal(const QStringList &lines);
+// Why lines cannot be written at all, before anything is sent: a line that is not a
+// position (the first one is named), or more than 90 of them.
+std::optional<PtableNote> tableWriteRefusal(const QStringList &lines);
 
 // Writes the lines as table n (1 to 4): "ptc n", then "ptw n line" for each line, each
 // expecting "OK"; the first other reply ends the write. While silent, success shows no
