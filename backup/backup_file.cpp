@@ -1,7 +1,93 @@
 #include "backup/backup_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace
+{
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+}
+
+QString cannotWriteFileText(const QString &path, const QString &reason)
+{
+    return withReason(QStringLiteral("Cannot write file %1").arg(path), reason);
+}
+
+QString cannotReadFileText(const QString &name, const QString &reason)
+{
+    return QStringLiteral("Cannot read file %1: %2").arg(name, reason);
+}
+
+// Writes every byte straight to the file's descriptor, so that the system's own reason for
+// a failure (a full disk, a file size limit) is the one reported; a short write goes on
+// with the rest until the system says why it cannot.
+bool writeAll(QFileDevice &file, const QByteArray &bytes, QString &reason)
+{
+    const int fd = file.handle();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const auto n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            reason = n < 0 ? qt_error_string(errno) : QStringLiteral("nothing could be written");
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+// A device or FIFO keeps its node: the bytes go to whatever it is.
+SaveOutcome writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
+        return {false, withReason(cannotCreateFileText(path), file.errorString())};
+    QString reason;
+    if (!writeAll(file, bytes, reason))
+        return {false, cannotWriteFileText(path, reason)};
+    file.close();
+    return {true, {}};
+}
+
+// UTF-16 text: a byte-order mark, or mostly NUL bytes in every other place as plain
+// characters give.
+bool looksLikeUtf16(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 256) & ~qsizetype(1);
+    if (sample < 2)
+        return false;
+    int evenNul = 0;
+    int oddNul = 0;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenNul += bytes.at(i) == '\0';
+        oddNul += bytes.at(i + 1) == '\0';
+    }
+    const int pairs = int(sample / 2);
+    return (evenNul * 4 >= pairs * 3 && oddNul == 0) || (oddNul * 4 >= pairs * 3 && evenNul == 0);
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+
+} // namespace
 
 QString backupFileFilter()
 {
@@ -23,47 +109,90 @@ QByteArray backupFileBytes(const QStringList &lines)
 
 SaveOutcome saveBackupFile(const QString &path, const QStringList &lines)
 {
-    QSaveFile file(path);
     const QByteArray bytes = backupFileBytes(lines);
-    // The flush is checked here because commit does not notice a write that the system
-    // cut short (a full disk, a file size limit) and would put the shortened file in place.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.flush() && file.error() == QFileDevice::NoError;
-    if (!written)
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return writeInPlace(path, bytes);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, withReason(cannotCreateFileText(path), file.errorString())};
+    QString reason;
+    if (!writeAll(file, bytes, reason)) {
         file.cancelWriting();
-    const bool saved = written && file.commit();
-    return {saved, saved ? QString() : cannotCreateFileText(path)};
+        return {false, cannotWriteFileText(path, reason)};
+    }
+    if (!file.commit())
+        return {false, cannotWriteFileText(path, file.errorString())};
+    return {true, {}};
 }
 
 QStringList backupLinesFromBytes(const QByteArray &bytes)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    const QByteArray text = nul < 0 ? bytes : bytes.left(nul);
-    QStringList lines;
+    const QByteArray text = bytes.startsWith(kUtf8Mark) ? bytes.mid(kUtf8Mark.size()) : bytes;
+    QList<QByteArray> raw;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char byte = text.at(i);
         if (byte != '\r' && byte != '\n')
             continue;
-        lines.append(QString::fromLatin1(text.mid(start, i - start)));
+        raw.append(text.mid(start, i - start));
         if (byte == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.append(QString::fromLatin1(text.mid(start)));
+        raw.append(text.mid(start));
+    // One reading for the whole file: a line end byte is never part of a UTF-8 character,
+    // so the lines of valid UTF-8 text are valid UTF-8 each.
+    const bool utf8 = isUtf8(text);
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const QByteArray &line : std::as_const(raw)) {
+        // A mark at the start of a later line is a character of that line, kept as it is.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        lines.append(utf8 ? QString(decoder(line)) : QString::fromLatin1(line));
+    }
     return lines;
 }
 
-std::optional<QStringList> readBackupFile(const QString &path)
+BackupFileRead backupLinesFromFileBytes(const QByteArray &bytes, const QString &name)
+{
+    if (bytes.size() > kMaxBackupFileBytes)
+        return {std::nullopt, cannotReadFileText(name, QStringLiteral("it is larger than 1 MiB"))};
+    if (looksLikeUtf16(bytes))
+        return {std::nullopt,
+                cannotReadFileText(name, QStringLiteral("it is UTF-16 text; save it as UTF-8 or "
+                                                        "ASCII"))};
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return {std::nullopt,
+                cannotReadFileText(name, QStringLiteral("it holds a NUL byte (byte %1); a backup "
+                                                        "file is plain text")
+                                             .arg(nul + 1))};
+    return {backupLinesFromBytes(bytes), {}};
+}
+
+BackupFileRead readBackupDevice(QFile &file, const QString &name)
+{
+    QByteArray bytes;
+    // Read in pieces up to one byte past the limit, so that an endless source (a device
+    // that never ends, a pipe that keeps coming) costs no more than that.
+    while (bytes.size() <= kMaxBackupFileBytes) {
+        const QByteArray piece = file.read(kMaxBackupFileBytes + 1 - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, cannotReadFileText(name, file.errorString())};
+    return backupLinesFromFileBytes(bytes, name);
+}
+
+BackupFileRead readBackupFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return backupLinesFromBytes(bytes);
+        return {std::nullopt, cannotOpenFileText(path)};
+    return readBackupDevice(file, path);
 }
 
 QString cannotCreateFileText(const QString &path)

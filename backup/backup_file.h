@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+class QFile;
+
 // The file dialogs' filter and default extension for backup files.
 QString backupFileFilter();
 QString backupFileSuffix();
@@ -15,20 +17,43 @@ QByteArray backupFileBytes(const QStringList &lines);
 
 struct SaveOutcome {
     bool saved = false;
-    // "Cannot create file NAME" when not saved.
+    // "Cannot create file NAME: REASON" or "Cannot write file NAME: REASON" when not saved.
     QString error;
 };
 
-// Creates the file or replaces its whole content. The file changes only once every byte
-// is written, so a failure at any point leaves the previous file as it was.
+// Creates a regular file or replaces its whole content: the file changes only once every
+// byte is written, so a failure at any point leaves the previous file as it was. A target
+// that exists and is not a regular file (a device, a FIFO) is written in place, never
+// replaced.
 SaveOutcome saveBackupFile(const QString &path, const QStringList &lines);
 
+// A backup or restore file is refused beyond this size: a backup of every parameter and
+// four full tables stays far below it.
+inline constexpr qint64 kMaxBackupFileBytes = 1024 * 1024;
+
+struct BackupFileRead {
+    // The file's lines; nothing when it cannot be used.
+    std::optional<QStringList> lines;
+    // Why not, naming the file and the reason.
+    QString error;
+};
+
 // The lines of a backup file's bytes: a line ends at CR, LF or CR LF, a last line without
-// an ending counts, a NUL byte ends the text. Lines are kept as they are, empty ones too.
+// an ending counts, a UTF-8 byte-order mark at the start is dropped. Lines are kept as
+// they are, empty ones too. Text that is valid UTF-8 is read as UTF-8, anything else byte
+// for byte as Latin-1.
 QStringList backupLinesFromBytes(const QByteArray &bytes);
 
-// The lines of the file; nothing when it cannot be opened or read.
-std::optional<QStringList> readBackupFile(const QString &path);
+// The same, after the checks that keep a file from being read as something it is not: a
+// NUL byte, UTF-16 text, or more than kMaxBackupFileBytes refuse the whole file.
+BackupFileRead backupLinesFromFileBytes(const QByteArray &bytes, const QString &name);
+
+// Reads an open file (standard input, say) as a backup file named name; at most one byte
+// beyond the size limit is read.
+BackupFileRead readBackupDevice(QFile &file, const QString &name);
+
+// Opens and reads the file at path as a backup file.
+BackupFileRead readBackupFile(const QString &path);
 
 QString cannotCreateFileText(const QString &path);
 QString cannotOpenFileText(const QString &path);

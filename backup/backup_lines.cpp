@@ -1,5 +1,6 @@
 #include "backup/backup_lines.h"
 
+#include "link/command_line.h"
 #include "link/link.h"
 #include "params/catalogue.h"
 #include "params/row_commands.h"
@@ -34,9 +35,10 @@ QString tableStartLine(int n)
     return clearCommand(n);
 }
 
+// An entry's line is the table write command that sets it back.
 QString tableEntryLine(int n, const QString &entry)
 {
-    return QStringLiteral("ptw ") + QString::number(n) + QLatin1Char(' ') + entry;
+    return writeCommand(n, entry);
 }
 
 class Writer
@@ -50,14 +52,20 @@ public:
     void parameter(const ParamRow &row)
     {
         const QString reply = m_link.query(backupQuery(row));
-        add(setCommandHead(row) + reply, reply.isEmpty());
+        const Exchange &exchange = m_link.lastExchange();
+        if (!answer(exchange))
+            unanswered(setCommandHead(row), missingAnswerText(exchange));
+        else if (!replyIsValue(row, reply))
+            unanswered(setCommandHead(row), notAValueText(exchange, exchange.command));
+        else
+            add(setCommandHead(row) + reply);
         step();
     }
 
     void tables()
     {
         for (int n = 1; n <= kTables; ++n) {
-            add(tableStartLine(n), false);
+            add(tableStartLine(n));
             if (m_link.rs485())
                 tableEntries(n);
             else
@@ -69,11 +77,19 @@ public:
     BackupOutcome take() { return std::move(m_outcome); }
 
 private:
-    void add(const QString &line, bool unanswered)
+    void add(const QString &line) { m_outcome.lines.append(line); }
+
+    void unanswered(const QString &line, const QString &why)
     {
-        if (unanswered)
-            m_outcome.unanswered.append(int(m_outcome.lines.size()));
+        m_outcome.unanswered.append(int(m_outcome.lines.size()));
+        m_outcome.reasons.append(why);
         m_outcome.lines.append(line);
+    }
+
+    void markUnanswered(qsizetype line, const QString &why)
+    {
+        m_outcome.unanswered.append(int(line));
+        m_outcome.reasons.append(why);
     }
 
     void step()
@@ -88,26 +104,50 @@ private:
         return [this](int, int) { reportProgress(m_progress, m_done, m_total); };
     }
 
+    QString port() const { return m_link.port().portName(); }
+
+    // A listed line that is not a position cannot be written back: the table keeps the
+    // entries before it, and the listing is still read to its end.
     void tableListing(int n)
     {
         const qsizetype start = m_outcome.lines.size() - 1;
         const TableRead read = listTable(m_link, n, ListingLog::Unlogged, within());
+        for (const QString &entry : read.lines) {
+            if (!isPosition(entry)) {
+                markUnanswered(start, QStringLiteral("%1: the device listed '%2', which is not a "
+                                                     "position (%3)")
+                                          .arg(listCommand(n), escapedText(entry), port()));
+                return;
+            }
+            add(tableEntryLine(n, entry));
+        }
         if (read.end == ReadEnd::Silence)
-            m_outcome.unanswered.append(int(start));
-        for (const QString &entry : read.lines)
-            add(tableEntryLine(n, entry), false);
+            markUnanswered(start, QStringLiteral("%1: the listing ended without its end marker "
+                                                 "(%2)")
+                                      .arg(listCommand(n), port()));
     }
 
-    // Unlike the table page's read, an empty reply or a bus time-out is kept as an entry
-    // and only the missing-entry code or the 90th entry ends the table.
+    // Unlike the table page's read, an empty reply is kept as an entry and only the
+    // missing-entry code or the 90th entry ends the table; a reply that is not a position
+    // (a bus time-out, a refusal) ends it with the entry's head alone.
     void tableEntries(int n)
     {
         for (int k = 1; k <= kMaxTablePositions; ++k) {
             const QString reply = m_link.query(entryCommand(n, k));
             if (noEntryReply(reply))
                 return;
-            add(tableEntryLine(n, reply), reply.isEmpty());
+            const Exchange &exchange = m_link.lastExchange();
+            const QString head = tableEntryLine(n, QString());
             reportProgress(m_progress, m_done, m_total);
+            if (!answer(exchange)) {
+                unanswered(head, missingAnswerText(exchange));
+                continue;
+            }
+            if (!isPosition(reply)) {
+                unanswered(head, notAValueText(exchange, entryCommand(n, k)));
+                return;
+            }
+            add(tableEntryLine(n, reply));
         }
     }
 

@@ -10,11 +10,16 @@ class Link;
 struct BackupOutcome {
     // The backup, one set command per line, in the file's order.
     QStringList lines;
-    // Indices into lines of what the controller left unanswered: a parameter that got no
-    // reply (its line is the head alone), an entry asked for on RS485 that came back
-    // empty, and the start line of a table whose RS232 listing ended without its end
-    // marker. The file is written all the same; the user is told.
+    // Indices into lines of what the controller left without a value: a parameter that
+    // got no reply, or a reply that is not a value (its line is the head alone); an entry
+    // asked for on RS485 that came back empty or not a position (the entry's head alone;
+    // the table ends there unless it was empty); and the start line of a table whose
+    // RS232 listing ended without its end marker or listed a line that is not a position
+    // (the entries from that line on are left out). The file is written all the same; the
+    // user is told.
     QList<int> unanswered;
+    // Why, for each of unanswered, in English with the command, port and unit.
+    QStringList reasons;
 
     QStringList unansweredLines() const;
 };

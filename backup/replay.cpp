@@ -1,5 +1,6 @@
 #include "backup/replay.h"
 
+#include "link/command_line.h"
 #include "link/link.h"
 
 namespace
@@ -18,7 +19,9 @@ ReplayOutcome replayBackup(Link &link, const QStringList &lines, bool store,
     int done = 0;
     reportProgress(progress, done, total);
     for (const QString &line : lines) {
-        if (link.expectReply(line, kAccepted) != 0)
+        // A line holding a character a command may not carry is not sent; it is listed
+        // with the refused lines.
+        if (!sendableText(line) || link.expectReply(line, kAccepted) != 0)
             outcome.failed.append(line);
         reportProgress(progress, ++done, total);
     }
