@@ -51,13 +51,13 @@ void BackupController::btnBackUpFormFileClick()
     const QString path = m_ctx.ui.openFileName(backupFileFilter(), backupFileSuffix());
     if (path.isEmpty())
         return;
-    const std::optional<QStringList> lines = readBackupFile(path);
-    if (!lines) {
-        showFileError(cannotOpenFileText(path));
+    const BackupFileRead file = readBackupFile(path);
+    if (!file.lines) {
+        showFileError(file.error);
         return;
     }
     WindowState &state = m_ctx.state;
-    state.restoreLines = *lines;
+    state.restoreLines = *file.lines;
     state.failedCommands.clear();
     const auto *store = m_ctx.names.get<QCheckBox>(u"cbBackUpFormFile"_s);
     {

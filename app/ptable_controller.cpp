@@ -51,8 +51,8 @@ QPlainTextEdit *PtableController::editor() const
 
 void PtableController::showMessages(const PtableMessages &messages)
 {
-    for (const PtableMessage message : messages) {
-        const PtableMessageText shown = ptableMessageText(message);
+    for (const PtableNote &note : messages) {
+        const PtableMessageText shown = ptableMessageText(note);
         m_ctx.ui.messageBox(shown.caption, shown.text,
                             shown.error ? UserInterface::Icon::Error : UserInterface::Icon::None);
     }

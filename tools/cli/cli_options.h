@@ -19,5 +19,6 @@ enum ExitCode {
     ExitUsage = 2,
     ExitNoDevice = 3,
     ExitOutputFailed = 4,
-    ExitInterrupted = 130
+    ExitInterrupted = 130,
+    ExitOutputClosed = 141
 };

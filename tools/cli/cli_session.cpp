@@ -2,9 +2,13 @@
 
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
+#include "link/command_line.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
+#include <atomic>
+#include <csignal>
+#include <poll.h>
 #include <unistd.h>
 
 namespace
@@ -39,10 +43,50 @@ QTextStream &err()
     return stream;
 }
 
+namespace
+{
+
+// Lock-free atomics, so that the signal handler may touch them.
+std::atomic<bool> g_stopRequested = false;
+std::atomic<int> g_sessionsOpen = 0;
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+extern "C" void onStopSignal(int)
+{
+    g_stopRequested = true;
+    // Nothing is on the wire yet: the run can end at once.
+    if (g_sessionsOpen.load() == 0)
+        ::_exit(ExitInterrupted);
+}
+
+} // namespace
+
+void installStopHandlers()
+{
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    // A reader that went away shows as a failed write, which ends the run cleanly.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool stopRequested()
+{
+    return g_stopRequested.load();
+}
+
+CliSession::CliSession()
+{
+    ++g_sessionsOpen;
+    link.setStopRequest(stopRequested);
+}
+
 CliSession::~CliSession()
 {
-    if (link.linesSent() > 0 && link.bytesReceived() == 0)
-        err() << "no reply from the device" << Qt::endl;
+    link.close();
+    --g_sessionsOpen;
 }
 
 int openSession(const CliOptions &options, CliSession &session)
@@ -113,4 +157,39 @@ void printLogSince(const CliSession &session, int from)
     const QStringList &lines = session.log.lines();
     for (int i = from; i < lines.size(); ++i)
         out() << forOut(lines.at(i)) << Qt::endl;
+}
+
+QString replyFault(const CliSession &session)
+{
+    const Exchange &exchange = session.link.lastExchange();
+    if (const QString missing = missingAnswerText(exchange); !missing.isEmpty())
+        return missing;
+    return QStringLiteral("the device answered '%1' (%2 on %3)")
+        .arg(escapedText(*answer(exchange)), escapedText(exchange.command), exchange.port);
+}
+
+CountingProgress::CountingProgress(const QString &action)
+    : m_terminal(action), m_show(m_terminal.report())
+{
+}
+
+ProgressReport CountingProgress::report()
+{
+    return [this](int done, int total) {
+        m_done = done;
+        m_total = total;
+        reportProgress(m_show, done, total);
+    };
+}
+
+bool standardOutputClosed()
+{
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
+}
+
+int stoppedRun(const QString &what)
+{
+    err() << what << Qt::endl;
+    return ExitInterrupted;
 }

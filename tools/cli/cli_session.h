@@ -4,14 +4,26 @@
 #include "link/link.h"
 #include "link/traffic_log.h"
 #include "tools/cli/cli_options.h"
+#include "tools/cli/terminal_progress.h"
 
 #include <QTextStream>
 #include <optional>
 
-// The port, the traffic log and the link that one command-line run works with. A run that
-// sent commands and got not a single byte back ends by saying so on standard error.
+// INT, TERM and HUP end the run. Before a port is open they end it at once with exit code
+// 130; while a session holds one they only ask it to stop, so that the transaction on the
+// wire finishes, nothing more is sent and the port is closed with its settings restored.
+// A closed standard output is not a signal: writes to it fail and the run ends with 141.
+void installStopHandlers();
+// Whether INT, TERM or HUP has come.
+bool stopRequested();
+
+// The port, the traffic log and the link that one command-line run works with. While it
+// lives, a stop signal stops the link before its next command (LinkStopped).
 struct CliSession {
+    CliSession();
     ~CliSession();
+    CliSession(const CliSession &) = delete;
+    CliSession &operator=(const CliSession &) = delete;
 
     HardwareSerialPort port;
     TrafficLog log;
@@ -43,3 +55,33 @@ QString versionErrorText(const QString &identification);
 
 // Prints the traffic-log lines added since line `from`.
 void printLogSince(const CliSession &session, int from);
+
+// Why the last exchange got no answer, or what the answer was that was not wanted, in
+// English with the command, the port and the unit.
+QString replyFault(const CliSession &session);
+
+// Counts what a long procedure has done for the message of a stopped run, and shows it on
+// a terminal.
+class CountingProgress
+{
+public:
+    explicit CountingProgress(const QString &action);
+    ProgressReport report();
+    // Takes the progress line off the terminal before the result is printed.
+    void finish() { m_terminal.clear(); }
+    int done() const { return m_done; }
+    int total() const { return m_total; }
+
+private:
+    TerminalProgress m_terminal;
+    ProgressReport m_show;
+    int m_done = 0;
+    int m_total = 0;
+};
+
+// Whether standard output is a pipe whose reader has gone.
+bool standardOutputClosed();
+
+// Says on standard error that the run was stopped and what was done ("restore stopped
+// after 12 of 46 lines; nothing stored"), and gives the exit code for it.
+int stoppedRun(const QString &what);

@@ -1,14 +1,14 @@
+#include "backup/backup_compare.h"
 #include "backup/backup_file.h"
 #include "backup/backup_lines.h"
 #include "backup/backup_messages.h"
-#include "backup/line_diff.h"
 #include "backup/replay.h"
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
+#include "link/link.h"
 #include "link/serial_error.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/terminal_progress.h"
 
 #include <QFile>
 
@@ -41,8 +41,9 @@ int identify(const CliOptions &options, CliSession &session, int &profile)
     profile = connected.profile;
     if (options.rs485) {
         const BusIdOutcome selected = selectBusId(session.link, options.id);
-        if (selected.identification.isEmpty()) {
-            err() << deviceMessageText(DeviceMessage::NoDevice) << Qt::endl;
+        if (!answer(session.link.lastExchange())) {
+            err() << deviceMessageText(DeviceMessage::NoDevice) << " ("
+                  << forErr(replyFault(session)) << ')' << Qt::endl;
             return ExitNoDevice;
         }
         identification = selected.identification;
@@ -55,33 +56,49 @@ int identify(const CliOptions &options, CliSession &session, int &profile)
 }
 
 // The lines of FILE, or of standard input for "-", read as the restore reads them.
-std::optional<QStringList> readLines(const QString &name)
+BackupFileRead readLines(const QString &name)
 {
     if (name != kStandardStream)
         return readBackupFile(name);
+    const QString shown = QStringLiteral("- (standard input)");
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
-        return std::nullopt;
-    return backupLinesFromBytes(input.readAll());
+        return {std::nullopt, cannotOpenFileText(shown)};
+    return readBackupDevice(input, shown);
 }
 
-bool writeStandardOutput(const QByteArray &bytes)
+// ExitDone, or why standard output took not every byte: a reader that went away (141,
+// nothing said) or a failed write (4).
+int writeStandardOutput(const QByteArray &bytes)
 {
     QFile output;
-    return output.open(stdout, QIODevice::WriteOnly) && output.write(bytes) == bytes.size() &&
-           output.flush();
+    if (output.open(stdout, QIODevice::WriteOnly) && output.write(bytes) == bytes.size() &&
+        output.flush())
+        return ExitDone;
+    if (standardOutputClosed())
+        return ExitOutputClosed;
+    err() << "varo-cli: cannot write the backup to standard output: " << output.errorString()
+          << Qt::endl;
+    return ExitOutputFailed;
+}
+
+void printUnanswered(const BackupOutcome &backup)
+{
+    err() << backup_text::unanswered() << " (these lines got no value from the device)" << Qt::endl;
+    for (qsizetype i = 0; i < backup.unanswered.size(); ++i)
+        err() << "  \"" << forErr(backup.lines.at(backup.unanswered.at(i)))
+              << "\": " << forErr(backup.reasons.value(i)) << Qt::endl;
+}
+
+QString stepsDone(const CountingProgress &progress)
+{
+    return QStringLiteral("after %1 of %2 steps").arg(progress.done()).arg(progress.total());
 }
 
 int serialFailure(const SerialError &error)
 {
     err() << error.text() << Qt::endl;
     return ExitNoDevice;
-}
-
-BackupOutcome takeBackup(CliSession &session, int profile)
-{
-    TerminalProgress progress(QStringLiteral("backup"));
-    return writeBackupLines(session.link, profile, progress.report());
 }
 
 } // namespace
@@ -94,29 +111,34 @@ int runBackup(const CliOptions &options)
     CliSession session;
     int profile = -1;
     BackupOutcome backup;
+    CountingProgress progress(QStringLiteral("backup"));
     try {
         if (const int code = identify(options, session, profile); code != ExitDone)
             return code;
-        backup = takeBackup(session, profile);
+        backup = writeBackupLines(session.link, profile, progress.report());
     } catch (const SerialError &error) {
         return serialFailure(error);
+    } catch (const LinkStopped &) {
+        progress.finish();
+        return stoppedRun(
+            QStringLiteral("backup stopped %1; no file written").arg(stepsDone(progress)));
     }
+    progress.finish();
+    session.link.close();
     const bool toStandardOutput = name == kStandardStream;
     if (toStandardOutput) {
-        if (!writeStandardOutput(backupFileBytes(backup.lines))) {
-            err() << cannotCreateFileText(name) << Qt::endl;
-            return ExitRefused;
-        }
+        if (const int code = writeStandardOutput(backupFileBytes(backup.lines)); code != ExitDone)
+            return code;
     } else if (const SaveOutcome saved = saveBackupFile(name, backup.lines); !saved.saved) {
         err() << forErr(saved.error) << Qt::endl;
         return ExitRefused;
     }
-    (toStandardOutput ? err() : out()) << backup_text::saved() << Qt::endl;
-    if (backup.unanswered.isEmpty())
+    if (backup.unanswered.isEmpty()) {
+        (toStandardOutput ? err() : out()) << backup_text::saved() << Qt::endl;
         return ExitDone;
-    err() << backup_text::unanswered() << Qt::endl;
-    for (const QString &line : backup.unansweredLines())
-        err() << "  \"" << forErr(line) << '"' << Qt::endl;
+    }
+    // The file holds every line read, but not every value: that is no completed backup.
+    printUnanswered(backup);
     return ExitRefused;
 }
 
@@ -127,24 +149,33 @@ int runRestore(const CliOptions &options)
     if (args.size() != 1)
         return usageError(QStringLiteral("restore takes FILE (\"-\": standard input) and "
                                          "optionally --store"));
-    // The file is read before the port opens, so that a file that cannot be read sends
+    // The file is read before the port opens, so that a file that cannot be used sends
     // nothing at all.
-    const std::optional<QStringList> lines = readLines(args.first());
-    if (!lines) {
-        err() << forErr(cannotOpenFileText(args.first())) << Qt::endl;
+    const BackupFileRead file = readLines(args.first());
+    if (!file.lines) {
+        err() << forErr(file.error) << Qt::endl;
         return ExitRefused;
     }
+    const QStringList &lines = *file.lines;
     CliSession session;
     int profile = -1;
     ReplayOutcome replay;
+    CountingProgress progress(QStringLiteral("restore"));
     try {
         if (const int code = identify(options, session, profile); code != ExitDone)
             return code;
-        TerminalProgress progress(QStringLiteral("restore"));
-        replay = replayBackup(session.link, *lines, store, progress.report());
+        replay = replayBackup(session.link, lines, store, progress.report());
     } catch (const SerialError &error) {
         return serialFailure(error);
+    } catch (const LinkStopped &) {
+        progress.finish();
+        const int sent = std::min(progress.done(), int(lines.size()));
+        return stoppedRun(QStringLiteral("restore stopped after %1 of %2 lines%3")
+                              .arg(sent)
+                              .arg(lines.size())
+                              .arg(store ? QStringLiteral("; nothing stored") : QString()));
     }
+    progress.finish();
     if (replay.failed.isEmpty()) {
         out() << backup_text::restored() << Qt::endl;
         return ExitDone;
@@ -159,27 +190,37 @@ int runVerify(const CliOptions &options)
 {
     if (options.args.size() != 1)
         return usageError(QStringLiteral("verify takes FILE (\"-\": standard input)"));
-    const std::optional<QStringList> lines = readLines(options.args.first());
-    if (!lines) {
-        err() << forErr(cannotOpenFileText(options.args.first())) << Qt::endl;
+    const BackupFileRead file = readLines(options.args.first());
+    if (!file.lines) {
+        err() << forErr(file.error) << Qt::endl;
         return ExitRefused;
     }
     CliSession session;
     int profile = -1;
     BackupOutcome device;
+    CountingProgress progress(QStringLiteral("verify"));
     try {
         if (const int code = identify(options, session, profile); code != ExitDone)
             return code;
-        device = takeBackup(session, profile);
+        device = writeBackupLines(session.link, profile, progress.report());
     } catch (const SerialError &error) {
         return serialFailure(error);
+    } catch (const LinkStopped &) {
+        progress.finish();
+        return stoppedRun(
+            QStringLiteral("verify stopped %1; nothing compared").arg(stepsDone(progress)));
     }
-    const QStringList diff = lineDiff(*lines, device.lines);
-    if (diff.isEmpty()) {
-        out() << "no differences" << Qt::endl;
-        return ExitDone;
-    }
+    progress.finish();
+    const QStringList diff = backupDiff(*file.lines, device.lines);
     for (const QString &line : diff)
         out() << forOut(line) << Qt::endl;
-    return ExitRefused;
+    // Lines the device gave no value for cannot be said to agree with the file.
+    if (!device.unanswered.isEmpty()) {
+        printUnanswered(device);
+        return ExitRefused;
+    }
+    if (!diff.isEmpty())
+        return ExitRefused;
+    out() << "no differences" << Qt::endl;
+    return ExitDone;
 }

@@ -1,5 +1,5 @@
+#include "link/command_line.h"
 #include "link/hardware_serial_port.h"
-#include "link/sendable_text.h"
 #include "link/serial_error.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
@@ -19,23 +19,26 @@ int runSend(const CliOptions &options)
         return ExitUsage;
     }
     const QString &text = options.args.first();
-    if (!sendableText(text)) {
-        err() << "send takes one command: '" << escapedText(text)
-              << "' holds a line end, a NUL or a character beyond Latin-1" << Qt::endl;
+    try {
+        checkSendable(text);
+    } catch (const CommandRefused &refused) {
+        err() << refused.text() << Qt::endl;
         return ExitUsage;
     }
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
     const int from = session.log.lineCount();
-    QString reply;
     try {
-        reply = session.link.queryLogged(text);
+        session.link.queryLogged(text);
     } catch (const SerialError &error) {
-        printLogSince(session, from);
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
+    if (!answer(session.link.lastExchange())) {
+        err() << replyFault(session) << Qt::endl;
+        return ExitRefused;
+    }
     printLogSince(session, from);
-    return reply.isEmpty() ? ExitRefused : ExitDone;
+    return ExitDone;
 }

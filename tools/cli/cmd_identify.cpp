@@ -1,5 +1,6 @@
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
+#include "link/reply_check.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
 #include "tools/cli/cli_session.h"
@@ -44,14 +45,22 @@ int runIdentify(const CliOptions &options)
         const ConnectOutcome connected = connectDevice(session.link, options.port);
         if (!connected.found)
             return reportMessage(connected.message, options, {});
-        out() << "speed " << connected.speedIndex << ' ' << kBaudRates.at(connected.speedIndex)
-              << Qt::endl;
+        const QString speed = QStringLiteral("speed %1 %2")
+                                  .arg(connected.speedIndex)
+                                  .arg(kBaudRates.at(connected.speedIndex));
         // A bus unit is only known once it is asked under its own ID.
         if (options.rs485 && options.idGiven) {
             const BusIdOutcome selected = selectBusId(session.link, options.id);
+            if (!answer(session.link.lastExchange())) {
+                err() << deviceMessageText(DeviceMessage::NoDevice) << " ("
+                      << forErr(replyFault(session)) << ')' << Qt::endl;
+                return ExitNoDevice;
+            }
+            out() << speed << Qt::endl;
             printIdentity(selected.identification, selected.profile);
             return reportMessage(selected.message, options, selected.identification);
         }
+        out() << speed << Qt::endl;
         printIdentity(connected.identification, connected.profile);
         if (options.rs485 && connected.message == DeviceMessage::VersionError) {
             err() << deviceMessageText(connected.message)

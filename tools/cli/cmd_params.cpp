@@ -1,10 +1,10 @@
+#include "link/command_line.h"
 #include "link/serial_error.h"
 #include "params/conversion_error.h"
 #include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
-#include "params/value_refused.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 
@@ -109,15 +109,19 @@ int runGet(const CliOptions &options)
         if (singlePositionOnTables(*row, options, session))
             return getSinglePosition(session, row->channel);
         reply = access.read(*row);
-    } catch (const ConversionError &error) {
-        err() << forErr(error.text()) << Qt::endl;
-        return ExitRefused;
+    } catch (const ConversionError &) {
+        // Judged below, as every reply is: what came back is not a value of this row.
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
+    const Exchange &exchange = session.link.lastExchange();
+    if (!answer(exchange) || !replyIsValue(*row, *answer(exchange))) {
+        err() << forErr(valueFaultText(exchange, readCommand(*row))) << Qt::endl;
+        return ExitRefused;
+    }
     out() << forOut(shownAfterRead(*row, controls)) << Qt::endl;
-    return reply.isEmpty() ? ExitNoDevice : ExitDone;
+    return ExitDone;
 }
 
 int runSet(const CliOptions &options)
@@ -131,13 +135,12 @@ int runSet(const CliOptions &options)
         err() << forErr(error) << Qt::endl;
         return ExitUsage;
     }
-    // Refused here, before the port opens, a value that would add to the line sends nothing.
+    // Refused here, before the port opens, a value that a command may not carry sends
+    // nothing.
     try {
         setCommand(*row, controls);
-    } catch (const ValueRefused &refused) {
-        err() << refused.text()
-              << " (a line end, a NUL or a character the line cannot carry; nothing was sent)"
-              << Qt::endl;
+    } catch (const CommandRefused &refused) {
+        err() << refused.text() << Qt::endl;
         return ExitUsage;
     }
     CliSession session;
@@ -152,10 +155,16 @@ int runSet(const CliOptions &options)
                                        controls.text(row->values.first().slotNames.first()));
         reply = access.set(*row);
     } catch (const SerialError &error) {
-        printLogSince(session, from);
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
+    if (!answer(session.link.lastExchange())) {
+        err() << forErr(replyFault(session)) << Qt::endl;
+        return ExitRefused;
+    }
     printLogSince(session, from);
-    return reply == u"OK" ? ExitDone : ExitRefused;
+    if (reply == u"OK")
+        return ExitDone;
+    err() << forErr(replyFault(session)) << Qt::endl;
+    return ExitRefused;
 }

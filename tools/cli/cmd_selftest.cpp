@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
-#include <csignal>
 
 namespace
 {
@@ -17,22 +16,6 @@ namespace
 constexpr int kTickMs = 10;
 constexpr int kDefaultSeconds = 10;
 constexpr int kMaxSeconds = 24 * 60 * 60;
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void onInterrupt(int)
-{
-    g_interrupted = 1;
-}
-
-void catchInterrupts()
-{
-    struct sigaction action = {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 // Waits for the next tick; a tick that comes due late is not made up.
 class Ticker
@@ -89,7 +72,7 @@ int runInput(SelfTestSequencer &sequencer, Variant variant)
     sequencer.startInput(variant);
     Ticker ticker;
     for (;;) {
-        if (g_interrupted)
+        if (stopRequested())
             return interrupted(sequencer, variant, 1);
         ticker.wait();
         const SelfTestResult result = sequencer.step();
@@ -111,7 +94,7 @@ int runLamps(SelfTestSequencer &sequencer, Variant variant, int connector, int s
     sequencer.startLamps(variant, connector);
     Ticker ticker;
     while (ticker.elapsed() < qint64(seconds) * 1000) {
-        if (g_interrupted)
+        if (stopRequested())
             return interrupted(sequencer, variant, connector);
         ticker.wait();
         sequencer.step();
@@ -131,8 +114,10 @@ int runSelftest(const CliOptions &options)
               << kMaxSeconds << ')' << Qt::endl;
         return ExitUsage;
     }
-    catchInterrupts();
     CliSession session;
+    // A stop ends the test between steps, and the outputs are then returned to Normal
+    // before the port closes: the link itself is never stopped.
+    session.link.setStopRequest({});
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
     try {
@@ -142,7 +127,7 @@ int runSelftest(const CliOptions &options)
             err() << versionErrorText(identified.identification) << Qt::endl;
             return ExitRefused;
         }
-        if (g_interrupted)
+        if (stopRequested())
             return ExitInterrupted;
         const Variant variant = variantOfProfile(identified.profile);
         int testState = 0;

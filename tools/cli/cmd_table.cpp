@@ -1,6 +1,10 @@
+#include "backup/backup_file.h"
+#include "link/command_line.h"
+#include "link/link.h"
 #include "link/serial_error.h"
 #include "ptable/generator.h"
 #include "ptable/single_position.h"
+#include "ptable/table_commands.h"
 #include "ptable/table_read.h"
 #include "ptable/table_text.h"
 #include "ptable/table_write.h"
@@ -14,8 +18,15 @@ namespace
 
 void printMessages(QTextStream &to, const PtableMessages &messages)
 {
-    for (const PtableMessage message : messages)
-        to << ptableMessageText(message).text << Qt::endl;
+    for (const PtableNote &note : messages)
+        to << ptableMessageText(note).text << Qt::endl;
+}
+
+// The window's message, followed by what happened on the wire.
+void printMessagesWithFault(const PtableMessages &messages, const QString &fault)
+{
+    for (const PtableNote &note : messages)
+        err() << ptableMessageText(note).text << " (" << forErr(fault) << ')' << Qt::endl;
 }
 
 // Table number 1 to 4, or 0 when the text is not one.
@@ -44,6 +55,11 @@ int generate(const QStringList &args)
         printMessages(err(), outcome.messages);
         return ExitRefused;
     }
+    // The window's editor is just emptied by a count below 1; a script asked for nothing.
+    if (outcome.lines.isEmpty()) {
+        printMessages(err(), {PtableMessage::CountOutOfRange});
+        return ExitRefused;
+    }
     for (const QString &line : outcome.lines)
         out() << line << '\n';
     out().flush();
@@ -56,39 +72,60 @@ int read(const CliOptions &options, int n)
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
     const TableReadOutcome outcome = readTable(session.link, n, false);
-    for (const QString &line : outcome.lines)
-        out() << forOut(line) << '\n';
+    // What is printed are positions: a line that is not one ends the listing there.
+    qsizetype shown = 0;
+    while (shown < outcome.lines.size() && isPosition(outcome.lines.at(shown)))
+        out() << outcome.lines.at(shown++) << '\n';
     out().flush();
+    if (shown < outcome.lines.size()) {
+        err() << QStringLiteral("table %1: the device listed '%2', which is not a position (%3)")
+                     .arg(QString::number(n), escapedText(outcome.lines.at(shown)),
+                          session.link.port().portName())
+              << Qt::endl;
+        return ExitRefused;
+    }
+    switch (outcome.end) {
+    case ReadEnd::EmptyReply:
+    case ReadEnd::Rs485Timeout:
+        printMessagesWithFault(
+            outcome.messages,
+            valueFaultText(session.link.lastExchange(), session.link.lastExchange().command));
+        return ExitRefused;
+    case ReadEnd::Silence:
+        printMessages(err(), outcome.messages);
+        err() << "the listing ended without its end marker (" << listCommand(n) << " on "
+              << session.link.port().portName() << ')' << Qt::endl;
+        return ExitRefused;
+    case ReadEnd::NoData:
+    case ReadEnd::EndMarker:
+    case ReadEnd::Bound:
+        break;
+    }
     printMessages(err(), outcome.messages);
-    if (outcome.end == ReadEnd::Silence)
-        err() << "the listing ended without its end marker" << Qt::endl;
-    return readReachedEnd(outcome.end) ? ExitDone : ExitRefused;
+    return ExitDone;
 }
 
-// The positions of the file, or of standard input for "-"; false when it cannot be read.
-bool readPositions(const QString &name, QStringList &lines)
+// The positions of the file, or of standard input for "-", one per line, read as a
+// restore reads its file: the same line ends, the same size limit and refusals.
+BackupFileRead readPositions(const QString &name)
 {
-    QFile file;
-    if (name == u"-") {
-        if (!file.open(stdin, QIODevice::ReadOnly))
-            return false;
-    } else {
-        file.setFileName(name);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-    }
-    lines = tableLines(QString::fromUtf8(file.readAll()));
-    return true;
+    if (name != u"-")
+        return readBackupFile(name);
+    const QString shown = QStringLiteral("- (standard input)");
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return {std::nullopt, cannotOpenFileText(shown)};
+    return readBackupDevice(input, shown);
 }
 
 int write(const CliOptions &options, int n, const QString &source)
 {
-    QStringList lines;
-    if (!readPositions(source, lines)) {
-        err() << "cannot read the positions" << (source == u"-" ? " from standard input" : "")
-              << Qt::endl;
-        return ExitUsage;
+    const BackupFileRead file = readPositions(source);
+    if (!file.lines) {
+        err() << forErr(file.error) << Qt::endl;
+        return ExitRefused;
     }
+    const QStringList &lines = *file.lines;
     // Checked before the port opens, so that a refused table sends nothing at all.
     if (const auto refusal = tableWriteRefusal(lines)) {
         printMessages(err(), {*refusal});
@@ -97,9 +134,27 @@ int write(const CliOptions &options, int n, const QString &source)
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
-    const TableWriteOutcome outcome = writeTable(session.link, n, lines, false);
-    printMessages(outcome.written ? out() : err(), outcome.messages);
-    return outcome.written ? ExitDone : ExitRefused;
+    CountingProgress progress(QStringLiteral("table write"));
+    TableWriteOutcome outcome;
+    try {
+        outcome = writeTable(session.link, n, lines, false, progress.report());
+    } catch (const LinkStopped &) {
+        progress.finish();
+        if (progress.done() == 0)
+            return stoppedRun(QStringLiteral("table write stopped; nothing was sent"));
+        return stoppedRun(QStringLiteral("table write stopped after %1 of %2 commands; table %3 "
+                                         "on the device holds part of the positions")
+                              .arg(progress.done())
+                              .arg(progress.total())
+                              .arg(n));
+    }
+    progress.finish();
+    if (outcome.written) {
+        printMessages(out(), outcome.messages);
+        return ExitDone;
+    }
+    printMessagesWithFault(outcome.messages, replyFault(session));
+    return ExitRefused;
 }
 
 int reload(const CliOptions &options, int n)
@@ -108,9 +163,16 @@ int reload(const CliOptions &options, int n)
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
     const int from = session.log.lineCount();
-    reloadTable(session.link, n);
+    const QString reply = reloadTable(session.link, n);
+    if (!answer(session.link.lastExchange())) {
+        err() << forErr(replyFault(session)) << Qt::endl;
+        return ExitRefused;
+    }
     printLogSince(session, from);
-    return ExitDone;
+    if (reply == u"OK")
+        return ExitDone;
+    err() << forErr(replyFault(session)) << Qt::endl;
+    return ExitRefused;
 }
 
 } // namespace
@@ -118,10 +180,22 @@ int reload(const CliOptions &options, int n)
 int getSinglePosition(CliSession &session, int n)
 {
     const SinglePositionReadOutcome outcome = readSinglePosition(session.link, n, false);
-    printMessages(err(), outcome.messages);
+    if (outcome.end == ReadEnd::EmptyReply || outcome.end == ReadEnd::Rs485Timeout)
+        printMessagesWithFault(
+            outcome.messages,
+            valueFaultText(session.link.lastExchange(), session.link.lastExchange().command));
+    else
+        printMessages(err(), outcome.messages);
     if (!outcome.position)
         return ExitRefused;
-    out() << "ptp " << n << ' ' << forOut(*outcome.position) << Qt::endl;
+    if (!isPosition(*outcome.position)) {
+        err() << QStringLiteral("ptp %1: the device listed '%2', which is not a position (%3)")
+                     .arg(QString::number(n), escapedText(*outcome.position),
+                          session.link.port().portName())
+              << Qt::endl;
+        return ExitRefused;
+    }
+    out() << "ptp " << n << ' ' << *outcome.position << Qt::endl;
     return ExitDone;
 }
 
@@ -129,9 +203,19 @@ int setSinglePositionOf(CliSession &session, int n, const QString &position)
 {
     const int from = session.log.lineCount();
     const SinglePositionSetOutcome outcome = setSinglePosition(session.link, n, position);
-    printLogSince(session, from);
-    printMessages(err(), outcome.messages);
-    return outcome.done ? ExitDone : ExitRefused;
+    if (outcome.done) {
+        printLogSince(session, from);
+        return ExitDone;
+    }
+    // A position refused before anything was sent has nothing on the wire to tell.
+    if (session.log.lineCount() == from) {
+        printMessages(err(), outcome.messages);
+        return ExitRefused;
+    }
+    if (answer(session.link.lastExchange()))
+        printLogSince(session, from);
+    printMessagesWithFault(outcome.messages, replyFault(session));
+    return ExitRefused;
 }
 
 int runTable(const CliOptions &options)

@@ -1,3 +1,4 @@
+#include "link/link.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
 #include "tools/cli/cli_session.h"
@@ -17,23 +18,30 @@ const std::array kCommands{
                "send TEXT as one command (with --rs485, addressed to the unit of --id) and "
                "print the traffic-log lines it added: the command as sent and one reply line, "
                "taken as soon as its line end arrives; a reply of several lines (a table "
-               "listing) shows only its first line, use \"table read\" for those; exit 1 when "
-               "no reply came; TEXT holding a line end, a NUL or a character beyond Latin-1 is a "
-               "usage error",
+               "listing) shows only its first line, use \"table read\" for those. When no "
+               "reply came nothing is printed on standard output, standard error says so and "
+               "the exit code is 1. TEXT may hold printable ASCII only (space to tilde); any "
+               "other character is refused, nothing is sent, exit 2",
                true, runSend},
     CliCommand{"get", "get MNEMONIC [CHANNEL]",
                "read one parameter and print the set command that writes back what was "
                "read (ver and gsw: the text the window shows); get ptp N on a unit the "
                "connect scan found to be of profile 0 to 2 lists table N and prints "
                "\"ptp N VALUE\" when it holds exactly one position, else the window's "
-               "message on standard error and exit 1",
+               "message on standard error and exit 1. No reply, a reply from another unit, or "
+               "a reply that is not a value (\"ERR\", \"RS485 Timeout\", a character outside "
+               "printable ASCII, or no number where the parameter is a number) prints nothing "
+               "on standard output, says why on standard error, exit 1",
                true, runGet},
     CliCommand{"set", "set MNEMONIC [CHANNEL] VALUE...",
-               "set one parameter and print the traffic-log lines it added; exit 1 unless "
-               "the reply is OK; set ptp N VALUE on a unit the connect scan found to be of "
-               "profile 0 to 2 sends ptc N, ptw N VALUE and pte N, exit 1 with \"設定失敗\" "
-               "when one is not answered OK (RS485: the unit of --id is asked its version "
-               "first)",
+               "set one parameter and print the traffic-log lines it added (nothing when no "
+               "reply came); exit 1 unless the reply is OK, with the reason on standard "
+               "error; a value holding a character outside printable ASCII is refused, "
+               "nothing sent, exit 2. set ptp N VALUE on a unit the connect scan found to be "
+               "of profile 0 to 2 checks that VALUE is a position (an optional minus sign and "
+               "decimal digits within the signed 32-bit range) and sends ptc N, ptw N VALUE "
+               "and pte N, exit 1 with \"設定失敗\" when one is not answered OK (RS485: the "
+               "unit of --id is asked its version first)",
                true, runSet},
     CliCommand{
         "identify", "identify",
@@ -43,31 +51,49 @@ const std::array kCommands{
     CliCommand{"table", "table read N | write N [FILE] | reload N | generate START INTERVAL COUNT",
                "page-trigger table N (1 to 4). read: the listing on RS232, entry by entry (at most "
                "90) on RS485; the positions on standard output, the window's message on standard "
-               "error; exit 0 at an end marker or the 90-entry bound, 1 otherwise. write: the "
-               "positions of FILE or standard input (no FILE or \"-\"), one per line; prints "
-               "\"設定完成\", or exits 1 with \"設定位置超過90個\" (nothing sent) or \"設定失敗\". "
-               "reload: sends pte N and prints the traffic-log lines. generate: no device; prints "
-               "COUNT positions from START, INTERVAL apart, or exits 1 with the window's message",
+               "error; exit 0 at an end marker or the 90-entry bound, 1 otherwise (a listed "
+               "line that is not a position ends the listing with exit 1). write: the "
+               "positions of FILE or standard input (no FILE or \"-\"), one per line, each an "
+               "optional minus sign and decimal digits within the signed 32-bit range; before "
+               "anything is sent, the first line that is not a position is refused with "
+               "\"設定失敗\", its number and text, and more than 90 lines with "
+               "\"設定位置超過90個\" (exit 1, the device's table as it was); then prints "
+               "\"設定完成\", or exits 1 with \"設定失敗\" and the reason. A FILE that "
+               "cannot be read: its name and the reason, exit 1. reload: sends pte N and prints "
+               "the traffic-log lines; exit 1 unless the reply is OK. generate: no device; "
+               "prints COUNT (1 to 100000) positions from START, INTERVAL apart, or exits 1 with "
+               "the window's message",
                false, runTable},
     CliCommand{"backup", "backup FILE",
                "identify the controller, then write the backup of its profile to FILE (\"-\": "
                "standard output), one set command per line ended by CR LF, and print "
-               "\"存檔完成\" (on standard error when FILE is \"-\"). Lines the controller "
-               "left unanswered are still written; they are named on standard error under "
-               "\"下列指令沒有回應\" and the exit code is 1. A FILE that cannot be created: "
-               "\"Cannot create file FILE\", exit 1, the old FILE kept whole",
+               "\"存檔完成\" (on standard error when FILE is \"-\"). A parameter or table entry "
+               "the controller gave no value for (no reply, or a reply that is not a value) is "
+               "written as its head alone; such lines are named with the reason on standard "
+               "error under \"下列指令沒有回應\", \"存檔完成\" is not printed and the exit "
+               "code is 1. A regular FILE is replaced only once every byte is written; a device "
+               "or FIFO is written in place. A FILE that cannot be written: \"Cannot create "
+               "file FILE: REASON\" or \"Cannot write file FILE: REASON\", exit 1, an old "
+               "FILE kept whole",
                true, runBackup},
     CliCommand{"restore", "restore FILE [--store]",
                "send every line of FILE (\"-\": standard input) as a command expecting \"OK\", "
                "then with --store \"fsp\"; prints \"成功\", or \"下列指令無法正常設定\" and the "
-               "lines not accepted (\"fsp\" last when the store was refused), exit 1. A FILE "
-               "that cannot be opened: \"Cannot open file FILE\", nothing sent, exit 1",
+               "lines not accepted (\"fsp\" last when the store was refused), exit 1. A line "
+               "holding a character outside printable ASCII is not sent and is listed. A FILE "
+               "that cannot be opened, holds a NUL byte, is UTF-16 text or is larger than 1 MiB "
+               "is refused with its name and the reason, nothing sent, exit 1; a UTF-8 "
+               "byte-order mark is dropped. A stop before the end sends no \"fsp\"",
                true, runRestore},
     CliCommand{"verify", "verify FILE",
                "take the backup of the controller into memory and compare it with the lines "
-               "of FILE (\"-\": standard input); prints \"no differences\", exit 0, or a line "
-               "diff, exit 1: \"- LINE\" for a line of FILE the device does not hold, \"+ "
-               "LINE\" for a line of the device FILE does not hold. Sends no set command",
+               "of FILE (\"-\": standard input, read as restore reads it); prints \"no "
+               "differences\", exit 0, or the differences, exit 1: \"- LINE\" for a line of "
+               "FILE the device does not hold, \"+ LINE\" for a line of the device FILE does "
+               "not hold. Parameters are compared by mnemonic and channel wherever they stand "
+               "(the last of a repeated one counts), each table as its entries in order. Lines "
+               "the device gave no value for are named on standard error, exit 1. Sends no set "
+               "command",
                true, runVerify},
     CliCommand{
         "selftest", "selftest input | selftest output1|output2 [--seconds N]",
@@ -76,8 +102,8 @@ const std::array kCommands{
         "and exit 0, or print \"測試失敗\" and the combination that failed with the reply "
         "received, and exit 1. output1, output2: with the lamp end on that connector, light "
         "its four lamps one after the other for N seconds (default 10), then return its four "
-        "outputs to Normal and exit 0. Ctrl-C returns the outputs to Normal first and exits "
-        "130",
+        "outputs to Normal and exit 0. INT, TERM or HUP returns the outputs to Normal first "
+        "and exits 130",
         true, runSelftest},
 };
 
@@ -116,11 +142,22 @@ void printHelp()
              "Commands:\n";
     for (const CliCommand &command : kCommands)
         out() << "  " << command.synopsis << '\n' << wrapped(QString::fromUtf8(command.help));
-    out() << "\nExit codes: 0 done, 1 the device refused or a check failed, 2 usage error,\n"
-             "3 port error or no device, 4 the output could not be written, 130 interrupted.\n"
-             "When the device sent nothing at all, \"no reply from the device\" is said on\n"
-             "standard error. Text from the device reaches a terminal with its control\n"
-             "characters written as \\xHH, a pipe or a file as it came.\n";
+    out() << "\nExit codes:\n"
+             "  0    done\n"
+             "  1    refused, a check failed, no reply, a reply that is not a value, or a\n"
+             "       file that cannot be read or written\n"
+             "  2    usage error, or a character a command may not carry (printable ASCII\n"
+             "       only)\n"
+             "  3    a port that cannot be opened or used, or no device found (\"沒找到裝置\")\n"
+             "  4    standard output could not be written\n"
+             "  130  stopped by INT, TERM or HUP: the transaction on the wire finishes,\n"
+             "       nothing more is sent, the port is closed and standard error says what\n"
+             "       was done\n"
+             "  141  standard output closed by its reader (nothing more is said)\n"
+             "A command that gets no reply says \"no reply from the device (COMMAND on PORT)\"\n"
+             "(on RS485 \"no reply from unit N\") on standard error. Text from the device\n"
+             "reaches a terminal with its control characters written as \\xHH, a pipe or a\n"
+             "file as it came.\n";
     out().flush();
 }
 
@@ -153,20 +190,34 @@ bool readBusId(const QStringList &args, int &i, int &id)
 }
 
 // Everything was written, or the run ends with an error: output that went nowhere must
-// not look like success.
+// not look like success. A reader that closed its end is told nothing more (exit 141).
 int withOutputChecked(int code)
 {
+    if (code == ExitOutputFailed || code == ExitOutputClosed)
+        return code;
     out().flush();
     if (out().status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout))
         return code;
+    if (standardOutputClosed())
+        return ExitOutputClosed;
     err() << "varo-cli: cannot write to standard output" << Qt::endl;
     return code == ExitDone ? ExitOutputFailed : code;
+}
+
+// A stop that came while the last transaction was finishing still ends the run as stopped.
+int withStopChecked(int code)
+{
+    if (!stopRequested() || code == ExitInterrupted || code == ExitOutputClosed)
+        return code;
+    err() << "stopped; the command had finished before the stop" << Qt::endl;
+    return ExitInterrupted;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    installStopHandlers();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     CliOptions options;
@@ -205,7 +256,14 @@ int main(int argc, char *argv[])
             continue;
         if (command.needsPort && options.port.isEmpty())
             return usage(QStringLiteral("%1 needs --port PATH").arg(options.command));
-        return withOutputChecked(command.run(options));
+        int code = ExitDone;
+        try {
+            code = command.run(options);
+        } catch (const LinkStopped &) {
+            code = stoppedRun(
+                QStringLiteral("%1 stopped; nothing more was sent").arg(options.command));
+        }
+        return withStopChecked(withOutputChecked(code));
     }
     return usage(QStringLiteral("unknown command %1").arg(options.command));
 }

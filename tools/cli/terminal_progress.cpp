@@ -12,8 +12,15 @@ TerminalProgress::TerminalProgress(const QString &action)
 
 TerminalProgress::~TerminalProgress()
 {
+    clear();
+}
+
+void TerminalProgress::clear()
+{
     if (m_width > 0)
         err() << '\r' << QString(m_width, QLatin1Char(' ')) << '\r' << Qt::flush;
+    m_width = 0;
+    m_shown.clear();
 }
 
 QString TerminalProgress::line(const QString &action, int done, int total)

@@ -15,6 +15,8 @@ public:
     TerminalProgress &operator=(const TerminalProgress &) = delete;
 
     ProgressReport report();
+    // Blanks the line, so that what is printed next starts at the left.
+    void clear();
 
     // "ACTION DONE/TOTAL", or "ACTION DONE" while the total is not known.
     static QString line(const QString &action, int done, int total);
