@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -245,6 +247,49 @@ private slots:
         QCOMPARE(backup.unansweredLines(), unanswered);
     }
 
+    // Replies that are not values are not kept as values: the line is the head alone, it is
+    // named with the reason, and a table whose entry is no position ends there.
+    void repliesThatAreNotValuesAreUnanswered()
+    {
+        Session s(true, kProfile9,
+                  {u"--fault"_s, u"refuse=ifp"_s, u"--fault"_s, u"reply=soe:RS485 Timeout"_s,
+                   u"--fault"_s, u"reply=isp:1\x1B"_s, u"--fault"_s,
+                   u"reply-nth=ptg:2:RS485 Timeout"_s});
+        QVERIFY(s.open());
+        s.fill(1, {u"10"_s, u"20"_s, u"30"_s});
+        s.fill(2, {u"40"_s});
+        const BackupOutcome backup = writeBackupLines(s.link, 9);
+        QCOMPARE(backup.unansweredLines(),
+                 (QStringList{u"ifp "_s, u"isp "_s, u"soe 0 "_s, u"ptw 1 "_s}));
+        const QString where = s.sim.path() + u", unit 3)"_s;
+        QCOMPARE(backup.reasons,
+                 (QStringList{
+                     u"ifp: the device answered 'ERR', which is not a value ("_s + where,
+                     u"isp: the device answered '1\\x1B', which is not a value ("_s + where,
+                     u"soe: the device answered 'RS485 Timeout', which is not a value ("_s + where,
+                     u"ptg 1 2: the device answered 'RS485 Timeout', which is not a "
+                     u"value ("_s +
+                         where}));
+        const qsizetype start = backup.lines.indexOf(u"ptc 1"_s);
+        QCOMPARE(backup.lines.mid(start, 5),
+                 (QStringList{u"ptc 1"_s, u"ptw 1 10"_s, u"ptw 1 "_s, u"ptc 2"_s, u"ptw 2 40"_s}));
+    }
+
+    // A listing line that is not a position ends what is kept of that table; the listing
+    // is read to its end all the same, and the next table is listed as usual.
+    void listingOfARefusalIsNamed()
+    {
+        Session s(false, kProfile0, {u"--fault"_s, u"reply=ptr:ERR"_s});
+        QVERIFY(s.open());
+        const BackupOutcome backup = writeBackupLines(s.link, 0);
+        QCOMPARE(backup.lines, kProfile0Defaults);
+        QCOMPARE(backup.unansweredLines(),
+                 (QStringList{u"ptc 1"_s, u"ptc 2"_s, u"ptc 3"_s, u"ptc 4"_s}));
+        QCOMPARE(backup.reasons.first(),
+                 u"ptr 1: the device listed 'ERR', which is not a position ("_s + s.sim.path() +
+                     u')');
+    }
+
     void listingWithoutEndMarkerIsNamed()
     {
         Session s(false, kProfile0, {u"--fault"_s, u"cut-listing=1"_s});
@@ -307,14 +352,66 @@ private slots:
         QStringList expected = kProfile0Defaults;
         expected.replace(3, u"isp "_s);
         QCOMPARE(fileBytes(path), backupFileBytes(expected));
-        QCOMPARE(run.out, u"存檔完成\n"_s);
-        QCOMPARE(run.err, u"下列指令沒有回應\n  \"isp \"\n"_s);
+        // The file holds what was read, but an incomplete backup is not called saved.
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, u"下列指令沒有回應 (these lines got no value from the device)\n"
+                          u"  \"isp \": no reply from the device (isp on "_s +
+                              s.sim.path() + u")\n"_s);
 
         const QString unwritable = dir.filePath(u"missing/x.txt"_s);
         run = s.run({u"backup"_s, unwritable});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, u"Cannot create file "_s + unwritable + u'\n');
+        QCOMPARE(run.err,
+                 u"Cannot create file "_s + unwritable + u": No such file or directory\n"_s);
+    }
+
+    // A refusal is not a value: the backup names it and does not call itself saved.
+    void cliBackupOfARefusal()
+    {
+        Session s(false, kProfile0, {u"--fault"_s, u"refuse=dir"_s});
+        QVERIFY(s.sim.started());
+        const CliRun run = s.run({u"backup"_s, u"-"_s});
+        QCOMPARE(run.exitCode, 1);
+        QStringList expected = kProfile0Defaults;
+        expected.replace(2, u"dir "_s);
+        QCOMPARE(run.outBytes, backupFileBytes(expected));
+        QCOMPARE(run.err, u"下列指令沒有回應 (these lines got no value from the device)\n"
+                          u"  \"dir \": dir: the device answered 'ERR', which is not a value ("_s +
+                              s.sim.path() + u")\n"_s);
+    }
+
+    // A device node or a FIFO named as the target is written in place and never replaced
+    // by a plain file; a write error there is the run's failure.
+    void cliBackupIntoDeviceFiles()
+    {
+        Session s(false, kProfile0);
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QByteArray fifo = dir.filePath(u"pipe"_s).toLocal8Bit();
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+        QProcess reader;
+        reader.start(u"cat"_s, {QString::fromLocal8Bit(fifo)});
+        QVERIFY(reader.waitForStarted());
+        CliRun run = s.run({u"backup"_s, QString::fromLocal8Bit(fifo)});
+        QVERIFY(reader.waitForFinished(10000));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"存檔完成\n"_s);
+        QCOMPARE(reader.readAllStandardOutput(), backupFileBytes(kProfile0Defaults));
+        struct stat node {
+        };
+        QVERIFY(::stat(fifo.constData(), &node) == 0 && S_ISFIFO(node.st_mode));
+
+        // The node is made here, so that no system device is at stake.
+        const QByteArray full = dir.filePath(u"full"_s).toLocal8Bit();
+        if (::mknod(full.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+            QSKIP("making a device node needs root");
+        run = s.run({u"backup"_s, QString::fromLocal8Bit(full)});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, u"Cannot write file "_s + QString::fromLocal8Bit(full) +
+                              u": No space left on device\n"_s);
+        QVERIFY(::stat(full.constData(), &node) == 0 && S_ISCHR(node.st_mode));
     }
 
     // Without --speed the connect scan finds the controller first; on RS485 the unit of
@@ -358,9 +455,14 @@ private slots:
                                  << 0 << u"成功\n"_s;
         QTest::newRow("RS485 LF only")
             << true << none << QByteArray("si0 1\nifp 500") << false << pair << 0 << u"成功\n"_s;
-        QTest::newRow("NUL ends the file")
-            << false << none << QByteArray("si0 1\r\nifp 500\0si1 2\r\n", 22) << false << pair << 0
+        QTest::newRow("a UTF-8 byte-order mark is dropped")
+            << false << none << QByteArray("\xEF\xBB\xBFsi0 1\r\nifp 500\r\n") << false << pair << 0
             << u"成功\n"_s;
+        // A line no command may carry is not sent; it is listed as it was written.
+        QTest::newRow("lines no command may carry")
+            << false << none << QByteArray("ifp \xE4\xB8\xAD\r\nsi0 1\r\nifp 5\x1B\r\nifp 500\r\n")
+            << true << QStringList{u"si0 1"_s, u"ifp 500"_s, u"fsp"_s} << 1
+            << u"下列指令無法正常設定\nifp \u4E2D\nifp 5\x1B\n"_s;
         QTest::newRow("empty file")
             << false << none << QByteArray() << false << QStringList{} << 0 << u"成功\n"_s;
         QTest::newRow("empty file with the store")
@@ -415,6 +517,40 @@ private slots:
         QCOMPARE(s.run(args, file).out, out);
     }
 
+    // A file that is no backup's plain text is refused whole before anything is sent, from
+    // a file or from standard input alike.
+    void cliRestoreRefusesWhatIsNoText_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a NUL byte")
+            << QByteArray("ifp 1001\r\n\0\r\nmul 3\r\n", 19)
+            << u"it holds a NUL byte (byte 11); a backup file is plain text"_s;
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFEi\0f\0p\0 \0\x35\0\r\0\n\0", 16)
+                                << u"it is UTF-16 text; save it as UTF-8 or ASCII"_s;
+        QTest::newRow("over 1 MiB")
+            << QByteArray(1024 * 1024 + 1, 'x') << u"it is larger than 1 MiB"_s;
+    }
+    void cliRestoreRefusesWhatIsNoText()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        Session s(false, kProfile0);
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"restore.txt"_s);
+        QVERIFY(writeFile(path, file));
+        for (const QString &name : {path, u"-"_s}) {
+            const CliRun run = s.run({u"restore"_s, name, u"--store"_s}, file);
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.out, QString());
+            const QString shown = name == u"-" ? u"- (standard input)"_s : path;
+            QCOMPARE(run.err, u"Cannot read file "_s + shown + u": "_s + reason + u'\n');
+            QCOMPARE(s.run({u"verify"_s, name}, file).err, run.err);
+        }
+        QCOMPARE(s.sim.received(), QStringList());
+    }
+
     void cliRestoreOfAMissingFileSendsNothing()
     {
         Session s(false, kProfile0);
@@ -461,6 +597,27 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, u"- ifp 1000\n+ ifp 2000\n- ptw 1 120\n"_s);
         QCOMPARE(run.err, QString());
+
+        // The order of parameter lines and table blocks is not a difference; the order of
+        // a table's entries is.
+        s.link.query(u"ifp 1000"_s);
+        s.fill(1, {u"120"_s});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromLatin1(saved.readAll()).split(u"\r\n"_s);
+        saved.close();
+        lines.removeLast();
+        lines.swapItemsAt(0, 1);
+        lines.move(lines.indexOf(u"ptc 4"_s), 2);
+        QVERIFY(writeFile(path, (lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1()));
+        run = s.run({u"verify"_s, path});
+        QCOMPARE(run.out, u"no differences\n"_s);
+        QCOMPARE(run.exitCode, 0);
+        lines.swapItemsAt(lines.indexOf(u"ptw 1 100"_s), lines.indexOf(u"ptw 1 110"_s));
+        QVERIFY(writeFile(path, (lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1()));
+        run = s.run({u"verify"_s, path});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, u"- ptw 1 110\n+ ptw 1 110\n"_s);
     }
 
     void cliProgressOnATerminal()

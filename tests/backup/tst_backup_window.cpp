@@ -353,9 +353,27 @@ private slots:
         w.ui.boxes.clear();
         w.ui.saveNames = {missing};
         w.click(u"btnBackUpToFile"_s);
-        QCOMPARE(w.boxes(),
-                 QStringList{u"Cannot create file "_s + missing + u'|' + kTitle + u"|error"_s});
+        QCOMPARE(w.boxes(), QStringList{u"Cannot create file "_s + missing +
+                                        u": No such file or directory|"_s + kTitle + u"|error"_s});
         QCOMPARE(w.form.state().backupLines.size(), 28);
+
+        // A file that is no plain text is refused whole, named with the reason, before
+        // anything is sent.
+        w.ui.boxes.clear();
+        const QString binary = dir.filePath(u"nul.txt"_s);
+        QFile nul(binary);
+        QVERIFY(nul.open(QIODevice::WriteOnly));
+        nul.write(QByteArray("ifp 1001\r\n\0\r\nmul 3\r\n", 19));
+        nul.close();
+        w.markSent();
+        w.ui.openNames = {binary};
+        w.click(u"btnBackUpFormFile"_s);
+        w.click(u"btnVer"_s);
+        QCOMPARE(w.sent(), QStringList{u"ver"_s});
+        QCOMPARE(w.boxes(), QStringList{u"Cannot read file "_s + binary +
+                                        u": it holds a NUL byte (byte 11); a backup file is plain "
+                                        u"text|"_s +
+                                        kTitle + u"|error"_s});
     }
 
     void flashButtonsAreSingleSets()

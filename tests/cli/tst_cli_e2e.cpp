@@ -1,9 +1,15 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_bin_dir.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +23,13 @@ QStringList atFirstSpeed(const SimProcess &sim, const QStringList &args)
     return QStringList{u"--port"_s, sim.path(), u"--speed"_s, u"0"_s} + args;
 }
 
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    const QByteArray bytes = (lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 // What varo-cli itself promises about a run: one command per send, no value that adds to the
@@ -27,41 +40,43 @@ class TstCliE2e : public QObject
     Q_OBJECT
 
 private slots:
+    // One rule for what a command may carry: printable ASCII. Anything else is refused
+    // with one message naming the character, before anything is sent.
     void valueThatAddsToTheLineSendsNothing_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("complaint");
-        const QString refused =
-            u"' 含有無法傳送的字元 (a line end, a NUL or a character the line cannot carry; "
-            "nothing was sent)\n"_s;
+        QTest::addColumn<QString>("character");
         QTest::newRow("set, carriage returns")
-            << QStringList{u"set"_s, u"ptp"_s, u"1"_s, u"1500\rfac\rfsp"_s}
-            << u"'1500\\x0Dfac\\x0Dfsp"_s + refused;
+            << QStringList{u"set"_s, u"ptp"_s, u"1"_s, u"1500\rfac\rfsp"_s} << u"U+000D"_s;
         QTest::newRow("set, line feed in the second value")
-            << QStringList{u"set"_s, u"od"_s, u"5"_s, u"6\nfac"_s} << u"'6\\x0Afac"_s + refused;
+            << QStringList{u"set"_s, u"od"_s, u"5"_s, u"6\nfac"_s} << u"U+000A"_s;
         QTest::newRow("set, addressed to another unit")
-            << QStringList{u"--rs485"_s, u"set"_s, u"mul"_s, u"5\rfac 9"_s}
-            << u"'5\\x0Dfac 9"_s + refused;
+            << QStringList{u"--rs485"_s, u"set"_s, u"mul"_s, u"5\rfac 9"_s} << u"U+000D"_s;
         QTest::newRow("set, beyond Latin-1")
-            << QStringList{u"set"_s, u"lts"_s, u"1\u4E2D"_s} << u"'1\\x{4E2D}"_s + refused;
-        const QString oneCommand = u"' holds a line end, a NUL or a character beyond Latin-1\n"_s;
+            << QStringList{u"set"_s, u"lts"_s, u"1\u4E2D"_s} << u"'\u4E2D' (U+4E2D)"_s;
+        QTest::newRow("set, escape")
+            << QStringList{u"set"_s, u"ifp"_s, u"1\x1B[2J"_s} << u"U+001B"_s;
         QTest::newRow("send, carriage return")
-            << QStringList{u"send"_s, u"ver\rfac"_s}
-            << u"send takes one command: 'ver\\x0Dfac"_s + oneCommand;
-        QTest::newRow("send, line feed") << QStringList{u"send"_s, u"ver\nfsp"_s}
-                                         << u"send takes one command: 'ver\\x0Afsp"_s + oneCommand;
-        QTest::newRow("send, beyond Latin-1")
-            << QStringList{u"send"_s, u"ifp \u00E9\u20AC"_s}
-            << u"send takes one command: 'ifp \\xE9\\x{20AC}"_s + oneCommand;
+            << QStringList{u"send"_s, u"ver\rfac"_s} << u"U+000D"_s;
+        QTest::newRow("send, line feed") << QStringList{u"send"_s, u"ver\nfsp"_s} << u"U+000A"_s;
+        QTest::newRow("send, Latin-1")
+            << QStringList{u"send"_s, u"ifp \u00E9\u20AC"_s} << u"'\u00E9' (U+00E9)"_s;
+        QTest::newRow("send, end of text") << QStringList{u"send"_s, u"ver\x03"_s} << u"U+0003"_s;
+        QTest::newRow("send, delete") << QStringList{u"send"_s, u"ver\x7F"_s} << u"U+007F"_s;
+        QTest::newRow("send, vertical tab") << QStringList{u"send"_s, u"v\ver"_s} << u"U+000B"_s;
+        QTest::newRow("send, form feed") << QStringList{u"send"_s, u"v\fer"_s} << u"U+000C"_s;
+        QTest::newRow("send, next line") << QStringList{u"send"_s, u"ver\u0085"_s} << u"U+0085"_s;
     }
     void valueThatAddsToTheLineSendsNothing()
     {
         QFETCH(QStringList, args);
-        QFETCH(QString, complaint);
+        QFETCH(QString, character);
         SimProcess sim({u"--ident"_s, kIdent});
         QVERIFY(sim.started());
         const CliRun refused = runCli(atFirstSpeed(sim, args));
-        QCOMPARE(refused.err, complaint);
+        QCOMPARE(refused.err,
+                 u"指令含有無法傳送的字元 %1 (a command may hold printable ASCII only; "
+                 u"%1 cannot be sent)\n"_s.arg(character));
         QCOMPARE(refused.out, QString());
         QCOMPARE(refused.exitCode, 2);
         // A command sent afterwards is all that the controller ever saw or noted.
@@ -72,28 +87,27 @@ private slots:
         QCOMPARE(transcript.mid(1), (QStringList{u"> ver"_s, u"< "_s + kIdent}));
     }
 
-    // A device that sends nothing at all is named as the cause, whatever the command.
+    // A command that got no reply prints nothing as if it had, and says which command on
+    // which port went unanswered.
     void noReplyFromTheDevice_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("out");
-        QTest::newRow("send") << QStringList{u"send"_s, u"ver"_s} << 1 << u"ver\n\n"_s;
-        QTest::newRow("set") << QStringList{u"set"_s, u"ptp"_s, u"1"_s, u"5"_s} << 1
-                             << u"ptp 1 5\n\n"_s;
-        QTest::newRow("get") << QStringList{u"get"_s, u"ptp"_s, u"1"_s} << 3 << u"ptp 1 \n"_s;
+        QTest::addColumn<QString>("command");
+        QTest::newRow("send") << QStringList{u"send"_s, u"ver"_s} << u"ver"_s;
+        QTest::newRow("set") << QStringList{u"set"_s, u"ptp"_s, u"1"_s, u"5"_s} << u"ptp 1 5"_s;
+        QTest::newRow("get") << QStringList{u"get"_s, u"ptp"_s, u"1"_s} << u"ptp 1"_s;
+        QTest::newRow("reload") << QStringList{u"table"_s, u"reload"_s, u"2"_s} << u"pte 2"_s;
     }
     void noReplyFromTheDevice()
     {
         QFETCH(QStringList, args);
-        QFETCH(int, exitCode);
-        QFETCH(QString, out);
+        QFETCH(QString, command);
         SimProcess sim({u"--fault"_s, u"silence"_s});
         QVERIFY(sim.started());
         const CliRun run = runCli(atFirstSpeed(sim, args));
-        QCOMPARE(run.out, out);
-        QVERIFY2(run.err.endsWith(u"no reply from the device\n"_s), qPrintable(run.err));
-        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, u"no reply from the device (%1 on %2)\n"_s.arg(command, sim.path()));
+        QCOMPARE(run.exitCode, 1);
     }
 
     // A command that identifies the controller first names where it looked.
@@ -119,6 +133,22 @@ private slots:
                  qPrintable(run.err));
         QCOMPARE(run.exitCode, 3);
         QVERIFY(!QFile::exists(file));
+    }
+
+    // Every exit code is listed with its meaning, the same in --help and in the README.
+    void exitCodesAreListedAlike()
+    {
+        const CliRun help = runCli({u"--help"_s});
+        const qsizetype from = help.out.indexOf(u"Exit codes:\n"_s);
+        QVERIFY(from >= 0);
+        const qsizetype to = help.out.indexOf(u"\nA command that gets no reply"_s, from);
+        QVERIFY(to > from);
+        const QString codes = help.out.mid(from, to - from + 1);
+        for (const char *code : {"0", "1", "2", "3", "4", "130", "141"})
+            QVERIFY2(codes.contains(u"\n  "_s + QLatin1String(code) + u' '), code);
+        QFile readme(QStringLiteral(VARO_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(readme.readAll()).contains(codes), qPrintable(codes));
     }
 
     // send stays one command and one reply line; a listing is for table read.
@@ -157,6 +187,114 @@ private slots:
         const CliRun run = runCliToFile(atFirstSpeed(sim, args), u"/dev/full"_s);
         QCOMPARE(run.err, u"varo-cli: cannot write to standard output\n"_s);
         QCOMPARE(run.exitCode, 4);
+    }
+
+    // A backup that cannot reach standard output is no backup: exit 4, and no word of
+    // success.
+    void backupToAFullStandardOutputFails()
+    {
+        SimProcess sim;
+        QVERIFY(sim.started());
+        const CliRun run = runCliToFile(atFirstSpeed(sim, {u"backup"_s, u"-"_s}), u"/dev/full"_s);
+        QCOMPARE(run.err, u"varo-cli: cannot write the backup to standard output: No space left "
+                          u"on device\n"_s);
+        QCOMPARE(run.exitCode, 4);
+    }
+
+    // A reader that closed its end ends the run with 141 and nothing said; the port is
+    // closed as cleanly as after any run, so the next one opens it.
+    void closedStandardOutputEndsQuietly_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("backup") << QStringList{u"backup"_s, u"-"_s};
+        QTest::newRow("get") << QStringList{u"get"_s, u"ifp"_s};
+    }
+    void closedStandardOutputEndsQuietly()
+    {
+        QFETCH(QStringList, args);
+        SimProcess sim;
+        QVERIFY(sim.started());
+        int ends[2];
+        QVERIFY(::pipe(ends) == 0);
+        ::close(ends[0]);
+        QProcess cli;
+        cli.setChildProcessModifier([writer = ends[1]] { ::dup2(writer, STDOUT_FILENO); });
+        cli.setProcessChannelMode(QProcess::SeparateChannels);
+        cli.start(testBinDir() + u"/varo-cli"_s, atFirstSpeed(sim, args));
+        ::close(ends[1]);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 141);
+        QCOMPARE(cli.readAllStandardError(), QByteArray());
+        QCOMPARE(runCli(atFirstSpeed(sim, {u"get"_s, u"ifp"_s})).out, u"ifp 1000\n"_s);
+    }
+
+    // A stop by INT, TERM or HUP lets the transaction on the wire finish, sends nothing
+    // more (no store after a part of the file), closes the port and says how far it got.
+    void stoppedRestoreSaysWhatWasDone_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("TERM") << int(SIGTERM);
+        QTest::newRow("INT") << int(SIGINT);
+        QTest::newRow("HUP") << int(SIGHUP);
+    }
+    void stoppedRestoreSaysWhatWasDone()
+    {
+        QFETCH(int, signal);
+        // Replies come slowly, so that the run is surely stopped part of the way through.
+        SimProcess sim({u"--fault"_s, u"slow=300"_s});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"restore.txt"_s);
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines.append(u"ifp "_s + QString::number(1000 + i));
+        QVERIFY(writeLines(path, lines));
+        QProcess cli;
+        cli.start(testBinDir() + u"/varo-cli"_s,
+                  atFirstSpeed(sim, {u"restore"_s, path, u"--store"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(sim.received().size() >= 5, 10000);
+        QVERIFY(::kill(pid_t(cli.processId()), signal) == 0);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 130);
+        const QString said = QString::fromUtf8(cli.readAllStandardError());
+        const QRegularExpression stopped(u"^restore stopped after (\\d+) of 400 lines; nothing "
+                                         u"stored\n$"_s);
+        const QRegularExpressionMatch match = stopped.match(said);
+        QVERIFY2(match.hasMatch(), qPrintable(said));
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        // Each line sent was answered and counted; after the stop nothing went out.
+        const SimTraffic traffic = sim.drainedSince(0);
+        const QStringList restored = traffic.commands().filter(u"ifp 1"_s);
+        QCOMPARE(restored, lines.mid(0, match.captured(1).toInt()));
+        QVERIFY(!traffic.commands().contains(u"fsp"_s));
+        QCOMPARE(traffic.ignored(), QStringList());
+        QCOMPARE(runCli(atFirstSpeed(sim, {u"get"_s, u"isp"_s})).out, u"isp 0\n"_s);
+    }
+
+    // Even a client killed outright, in the middle of a transaction, leaves a port that the
+    // next run opens.
+    void portOpensAfterAKilledRun()
+    {
+        SimProcess sim({u"--fault"_s, u"slow=300"_s});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"restore.txt"_s);
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines.append(u"isp "_s + QString::number(i));
+        QVERIFY(writeLines(path, lines));
+        for (int round = 0; round < 2; ++round) {
+            QProcess cli;
+            cli.start(testBinDir() + u"/varo-cli"_s, atFirstSpeed(sim, {u"restore"_s, path}));
+            QTRY_VERIFY_WITH_TIMEOUT(sim.received().size() >= 5 * (round + 1), 10000);
+            cli.kill();
+            QVERIFY(cli.waitForFinished(10000));
+            const CliRun next = runCli(atFirstSpeed(sim, {u"get"_s, u"ifp"_s}));
+            QCOMPARE(next.err, QString());
+            QCOMPARE(next.out, u"ifp 1000\n"_s);
+        }
     }
 
     // A device's control characters reach a terminal written out, a pipe as they came.

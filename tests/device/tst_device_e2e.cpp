@@ -141,12 +141,16 @@ private slots:
             << u"版本檢查錯誤 (identification KOR_QX V0.0.5 is not in the table)\n"_s;
         QTest::newRow("no device")
             << QStringList{u"--fault"_s, u"silence"_s} << QStringList{} << 3 << QString()
-            << u"沒找到裝置 (no device found on PORT at 9600 to 115200 baud)\n"
-               "no reply from the device\n"_s;
+            << u"沒找到裝置 (no device found on PORT at 9600 to 115200 baud)\n"_s;
         QTest::newRow("no device on the bus")
             << QStringList{u"--fault"_s, u"silence"_s} << QStringList{u"--rs485"_s} << 3
-            << QString()
-            << u"沒找到裝置 (no device found on PORT at 9600 baud)\nno reply from the device\n"_s;
+            << QString() << u"沒找到裝置 (no device found on PORT at 9600 baud)\n"_s;
+        // A bus that answers without the unit asked for names that unit; nothing is printed
+        // as if it had been identified.
+        QTest::newRow("bus without the unit")
+            << QStringList{u"--rs485"_s, u"--unit"_s, u"4=VARO_K450 0 1 4"_s}
+            << QStringList{u"--rs485"_s, u"--id"_s, u"5"_s} << 3 << QString()
+            << u"沒找到裝置 (no reply from unit 5 (ver on PORT))\n"_s;
         // Streaming bytes are not silence; the scan still ends well within the run's 10 s.
         QTest::newRow("streaming line")
             << QStringList{u"--fault"_s, u"babble"_s} << QStringList{} << 3 << QString()

@@ -1,8 +1,8 @@
-#include "diagnostics/command_builder.h"
 #include "diagnostics/forced_rows.h"
 #include "diagnostics/forcing.h"
 #include "diagnostics/self_test.h"
 #include "diagnostics/virtual_pulse.h"
+#include "link/command_line.h"
 #include "link/link.h"
 #include "tests/diagnostics/cable_port.h"
 
@@ -126,27 +126,28 @@ private slots:
     void triggerFields_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("number") << u"1000"_s << false;
-        QTest::newRow("empty") << QString() << false;
-        QTest::newRow("not a number") << u"3k Hz"_s << false;
-        QTest::newRow("carriage return") << u"1000\rfac"_s << true;
-        QTest::newRow("line feed") << u"1000\nfac"_s << true;
-        QTest::newRow("NUL") << u"10\0"_s << true;
-        QTest::newRow("beyond ASCII") << u"1000é"_s << true;
-        QTest::newRow("backspace") << u"1\b2"_s << true;
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("number") << u"1000"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("not a number") << u"3k Hz"_s << QString();
+        QTest::newRow("carriage return") << u"1000\rfac"_s << u"U+000D"_s;
+        QTest::newRow("line feed") << u"1000\nfac"_s << u"U+000A"_s;
+        QTest::newRow("NUL") << u"10\0"_s << u"U+0000"_s;
+        QTest::newRow("beyond ASCII") << u"1000é"_s << u"'é' (U+00E9)"_s;
+        QTest::newRow("backspace") << u"1\b2"_s << u"U+0008"_s;
     }
     void triggerFields()
     {
         QFETCH(QString, field);
-        QFETCH(bool, refused);
-        bool thrown = false;
+        QFETCH(QString, refused);
+        QString thrown;
         try {
             QCOMPARE(triggerFrequencyCommand(field), u"etf "_s + field);
             QCOMPARE(triggerCountCommand(2, field), u"elc 2 "_s + field);
         } catch (const CommandRefused &error) {
-            thrown = true;
-            QVERIFY(error.text().contains(printableText(field)));
+            // The one bilingual message: Chinese first, then what it means.
+            QVERIFY(error.text().startsWith(u"指令含有無法傳送的字元 "_s + refused + u" ("_s));
+            thrown = refused;
         }
         QCOMPARE(thrown, refused);
     }

@@ -107,16 +107,25 @@ private slots:
         QCOMPARE(received.mid(received.size() - 4), lampCommands(u"0"_s));
     }
 
+    void interruptReturnsOutputsToNormal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("INT") << int(SIGINT);
+        QTest::newRow("TERM") << int(SIGTERM);
+        QTest::newRow("HUP") << int(SIGHUP);
+    }
     void interruptReturnsOutputsToNormal()
     {
+        QFETCH(int, signal);
         SimProcess sim({u"--ident"_s, u"KOR_QX 0 0 6"_s});
         QProcess cli;
         cli.start(cliBinary(),
                   {u"--port"_s, sim.path(), u"selftest"_s, u"output2"_s, u"--seconds"_s, u"60"_s});
         QVERIFY(cli.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains(u"cw 133 3"_s), 10000);
-        ::kill(pid_t(cli.processId()), SIGINT);
+        ::kill(pid_t(cli.processId()), signal);
         QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
         QCOMPARE(cli.exitCode(), 130);
         QCOMPARE(sim.received().mid(sim.received().size() - 4),
                  (QStringList{u"cw 132 0"_s, u"cw 133 0"_s, u"cw 134 0"_s, u"cw 135 0"_s}));
@@ -151,7 +160,7 @@ private slots:
         const CliRun run = runCli({u"--help"_s});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(u"selftest input | selftest output1|output2 [--seconds N]"_s));
-        QVERIFY(run.out.contains(u"130 interrupted"_s));
+        QVERIFY(run.out.contains(u"\n  130  stopped by INT, TERM or HUP"_s));
     }
 };
 

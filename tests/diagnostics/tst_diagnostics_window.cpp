@@ -255,7 +255,9 @@ private slots:
         QCOMPARE(w.sent().size(), 4);
         QCOMPARE(w.ui.boxes.size(), 1);
         QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
-        QVERIFY(w.ui.boxes[0].text.contains(u"5\\x0Dfac"_s));
+        // The one bilingual refusal, naming the character.
+        QCOMPARE(w.ui.boxes[0].text, u"指令含有無法傳送的字元 U+000D (a command may hold printable "
+                                     u"ASCII only; U+000D cannot be sent)"_s);
     }
 
     void leavingTheFirstPageReleasesOnlyTheFirstGroup()

@@ -1,10 +1,10 @@
+#include "link/command_line.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
 #include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
-#include "params/value_refused.h"
 #include "tests/support/scripted_link.h"
 
 #include <QTest>
@@ -429,21 +429,26 @@ private slots:
         QCOMPARE(rig.controls.index(u"cbLty4"_s), 1);
     }
 
-    // A text value never adds to the line: whatever it holds beyond what one argument may,
-    // the Set is refused before anything goes out, on every row that takes text.
+    // A text value never adds to the line: whatever it holds beyond printable ASCII, the
+    // Set is refused before anything goes out, on every row that takes text, and the
+    // message names the first such character.
     void unsendableTextIsRefused_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("carriage return") << u"1500\rfac\rfsp"_s << u"1500\\x0Dfac\\x0Dfsp"_s;
-        QTest::newRow("line feed") << u"5\nfac"_s << u"5\\x0Afac"_s;
-        QTest::newRow("NUL") << QString(u"7\0"_s) << u"7\\x00"_s;
-        QTest::newRow("beyond Latin-1") << u"12\u4E2D"_s << u"12\\x{4E2D}"_s;
+        QTest::addColumn<QString>("character");
+        QTest::newRow("carriage return") << u"1500\rfac\rfsp"_s << u"U+000D"_s;
+        QTest::newRow("line feed") << u"5\nfac"_s << u"U+000A"_s;
+        QTest::newRow("NUL") << QString(u"7\0"_s) << u"U+0000"_s;
+        QTest::newRow("escape") << u"1\x1B[2J"_s << u"U+001B"_s;
+        QTest::newRow("delete") << u"1\x7F"_s << u"U+007F"_s;
+        QTest::newRow("next line") << u"1\u0085"_s << u"U+0085"_s;
+        QTest::newRow("Latin-1 letter") << u"caf\u00E9"_s << u"'\u00E9' (U+00E9)"_s;
+        QTest::newRow("beyond Latin-1") << u"12\u4E2D"_s << u"'\u4E2D' (U+4E2D)"_s;
     }
     void unsendableTextIsRefused()
     {
         QFETCH(QString, value);
-        QFETCH(QString, shown);
+        QFETCH(QString, character);
         int textRows = 0;
         for (const ParamRow &row : catalogue()) {
             if (!row.settable())
@@ -458,8 +463,10 @@ private slots:
                     try {
                         rig.access.set(row);
                         QFAIL(qPrintable(u"%1 sent %2"_s.arg(slot, rig.written().join(u'|'))));
-                    } catch (const ValueRefused &error) {
-                        QCOMPARE(error.text(), u"'"_s + shown + u"' 含有無法傳送的字元"_s);
+                    } catch (const CommandRefused &error) {
+                        QCOMPARE(error.text(),
+                                 u"指令含有無法傳送的字元 %1 (a command may hold printable ASCII "
+                                 u"only; %1 cannot be sent)"_s.arg(character));
                     }
                     QVERIFY(rig.port.written.isEmpty());
                     QVERIFY(rig.log.lines().isEmpty());
@@ -472,13 +479,14 @@ private slots:
         QCOMPARE(textRows, 10 + 5 * 4 + 2 * 2);
     }
 
-    void latin1TextStillGoesOut()
+    // Blanks and every other printable ASCII character stand in the value as typed.
+    void printableTextGoesOutAsTyped()
     {
         Rig rig;
-        rig.controls.setText(u"edtIfp"_s, u"caf\u00E9 1"_s);
+        rig.controls.setText(u"edtIfp"_s, u" ~caf 1!"_s);
         rig.reply("OK");
         rig.click(u"btnIfp"_s);
-        QCOMPARE(rig.port.written, QList<QByteArray>{"ifp caf\xE9 1"});
+        QCOMPARE(rig.port.written, QList<QByteArray>{"ifp  ~caf 1!"});
     }
 
     void closedPortStillLogs()

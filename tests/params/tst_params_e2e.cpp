@@ -548,17 +548,54 @@ private slots:
         QTest::newRow("get hidden") << QStringList{} << QStringList{u"set lty 4 30"_s}
                                     << QStringList{u"get"_s, u"lty"_s, u"4"_s} << 0
                                     << u"lty 4 30\n"_s << QString() << QStringList{u"lty 4"_s};
+        // What is printed as a value is one: a refusal, a bus time-out, a character outside
+        // printable ASCII, or no number where the row holds a number is not.
         QTest::newRow("get not an integer")
             << QStringList{u"--fault"_s, u"reply=soi:x1"_s} << QStringList{}
             << QStringList{u"get"_s, u"soi"_s, u"0"_s} << 1 << QString()
-            << u"'x1' is not a valid integer value\n"_s << QStringList{u"soi 0"_s};
+            << u"soi 0: the device answered 'x1', which is not a value (PORT)\n"_s
+            << QStringList{u"soi 0"_s};
+        QTest::newRow("get refused")
+            << QStringList{u"--fault"_s, u"refuse=ifp"_s} << QStringList{}
+            << QStringList{u"get"_s, u"ifp"_s} << 1 << QString()
+            << u"ifp: the device answered 'ERR', which is not a value (PORT)\n"_s
+            << QStringList{u"ifp"_s};
+        QTest::newRow("get bus time-out")
+            << QStringList{u"--fault"_s, u"reply=isp:RS485 Timeout!"_s} << QStringList{}
+            << QStringList{u"get"_s, u"isp"_s} << 1 << QString()
+            << u"isp: the device answered 'RS485 Timeout!', which is not a value (PORT)\n"_s
+            << QStringList{u"isp"_s};
+        QTest::newRow("get control character")
+            << QStringList{u"--fault"_s, u"reply=ifp:10\x1B[2J"_s} << QStringList{}
+            << QStringList{u"get"_s, u"ifp"_s} << 1 << QString()
+            << u"ifp: the device answered '10\\x1B[2J', which is not a value (PORT)\n"_s
+            << QStringList{u"ifp"_s};
+        // No reply prints nothing as if it were one.
+        QTest::newRow("get no reply")
+            << QStringList{u"--fault"_s, u"mute=ifp"_s} << QStringList{}
+            << QStringList{u"get"_s, u"ifp"_s} << 1 << QString()
+            << u"no reply from the device (ifp on PORT)\n"_s << QStringList{u"ifp"_s};
+        QTest::newRow("get mask no reply")
+            << QStringList{u"--fault"_s, u"mute=soe"_s} << QStringList{}
+            << QStringList{u"get"_s, u"soe"_s, u"0"_s} << 1 << QString()
+            << u"no reply from the device (soe 0 on PORT)\n"_s << QStringList{u"soe 0"_s};
+        QTest::newRow("set no reply")
+            << QStringList{u"--fault"_s, u"mute=ifp"_s} << QStringList{}
+            << QStringList{u"set"_s, u"ifp"_s, u"5"_s} << 1 << QString()
+            << u"no reply from the device (ifp 5 on PORT)\n"_s << QStringList{u"ifp 5"_s};
+        QTest::newRow("set a character no command may carry")
+            << QStringList{} << QStringList{} << QStringList{u"set"_s, u"ifp"_s, u"5\x1B"_s} << 2
+            << QString()
+            << u"指令含有無法傳送的字元 U+001B (a command may hold printable ASCII only; U+001B "
+               u"cannot be sent)\n"_s
+            << QStringList{};
         QTest::newRow("set") << QStringList{} << QStringList{}
                              << QStringList{u"set"_s, u"ptj"_s, u"2"_s, u"5"_s} << 0
                              << u"ptj 2 5\nOK\n"_s << QString() << QStringList{u"ptj 2 5"_s};
         QTest::newRow("set refused")
             << QStringList{u"--fault"_s, u"refuse=ptl"_s} << QStringList{}
             << QStringList{u"set"_s, u"ptl"_s, u"3"_s, u"9"_s} << 1 << u"ptl 3 9\nERR\n"_s
-            << QString() << QStringList{u"ptl 3 9"_s};
+            << u"the device answered 'ERR' (ptl 3 9 on PORT)\n"_s << QStringList{u"ptl 3 9"_s};
         QTest::newRow("set action")
             << QStringList{} << QStringList{} << QStringList{u"set"_s, u"fsp"_s} << 0
             << u"fsp\nOK\n"_s << QString() << QStringList{u"fsp"_s};
@@ -581,12 +618,48 @@ private slots:
             QCOMPARE(runCli(s, command.split(u' ')).exitCode, 0);
         const qsizetype prepared = s.sim.mark();
         const CliRun result = runCli(s, args);
-        QCOMPARE(result.err, err);
+        QCOMPARE(result.err, QString(err).replace(u"PORT"_s, s.sim.path()));
         QCOMPARE(result.out, out);
         QCOMPARE(result.exitCode, exitCode);
         const SimTraffic traffic = s.sim.drainedSince(prepared, kFastSpeed);
         QCOMPARE(traffic.commands(), sent);
         QCOMPARE(traffic.ignored(), QStringList());
+    }
+
+    // On the bus, silence and another unit's answer are told apart, naming the unit.
+    void cliOnTheBus_data()
+    {
+        QTest::addColumn<QStringList>("simExtra");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("get no reply")
+            << QStringList{u"--fault"_s, u"mute=ifp"_s} << QStringList{u"get"_s, u"ifp"_s}
+            << QString() << u"no reply from unit 3 (ifp on PORT)\n"_s;
+        QTest::newRow("get from another unit")
+            << QStringList{u"--fault"_s, u"other-id=5"_s} << QStringList{u"get"_s, u"ifp"_s}
+            << QString() << u"the reply came from unit 5 (ifp on PORT)\n"_s;
+        QTest::newRow("set from another unit")
+            << QStringList{u"--fault"_s, u"other-id=5"_s} << QStringList{u"set"_s, u"ifp"_s, u"7"_s}
+            << QString() << u"the reply came from unit 5 (ifp 7 on PORT)\n"_s;
+        QTest::newRow("get refused")
+            << QStringList{u"--fault"_s, u"refuse=ifp"_s} << QStringList{u"get"_s, u"ifp"_s}
+            << QString()
+            << u"ifp: the device answered 'ERR', which is not a value (PORT, unit 3)\n"_s;
+    }
+    void cliOnTheBus()
+    {
+        QFETCH(QStringList, simExtra);
+        QFETCH(QStringList, args);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        Session s(true, simExtra);
+        QVERIFY(s.sim.started());
+        const CliRun result =
+            runCli(s, QStringList{u"--rs485"_s, u"--id"_s, QString::number(kBusId)} + args);
+        QCOMPARE(result.err, QString(err).replace(u"PORT"_s, s.sim.path()));
+        QCOMPARE(result.out, out);
+        QCOMPARE(result.exitCode, 1);
     }
 };
 

@@ -327,7 +327,8 @@ private slots:
         QVERIFY(w.scripted->written.isEmpty());
         QVERIFY(w.log().isEmpty());
         QCOMPARE(w.ui.boxes.size(), 1);
-        QCOMPARE(w.ui.boxes[0].text, u"'1500\\x0Dfac\\x0Dfsp' 含有無法傳送的字元"_s);
+        QCOMPARE(w.ui.boxes[0].text, u"指令含有無法傳送的字元 U+000D (a command may hold printable "
+                                     u"ASCII only; U+000D cannot be sent)"_s);
         QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
     }
 

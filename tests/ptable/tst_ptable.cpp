@@ -1,3 +1,4 @@
+#include "link/command_line.h"
 #include "link/link.h"
 #include "link/traffic_log.h"
 #include "params/sync_scope.h"
@@ -46,8 +47,8 @@ struct Scripted {
 QStringList boxes(const PtableMessages &messages)
 {
     QStringList shown;
-    for (const PtableMessage message : messages) {
-        const PtableMessageText box = ptableMessageText(message);
+    for (const PtableNote &note : messages) {
+        const PtableMessageText box = ptableMessageText(note);
         shown.append(box.text + u'|' + box.caption + (box.error ? u"|error"_s : u"|none"_s));
     }
     return shown;
@@ -217,7 +218,13 @@ private slots:
             << QStringList{u"-2147483548"_s, u"-100"_s, u"2"_s} << true
             << QStringList{u"-2147483548"_s, u"-2147483648"_s} << none;
         QTest::newRow("far beyond")
-            << QStringList{u"0"_s, u"2147483647"_s, u"2147483647"_s} << false << none << outOfRange;
+            << QStringList{u"0"_s, u"2147483647"_s, u"3"_s} << false << none << outOfRange;
+        // A count no table takes is refused before the editor is asked to hold it.
+        const QStringList tooMany{u"次數超出範圍 (the count must be 1 to 100000)|錯誤|error"_s};
+        QTest::newRow("count above the bound")
+            << QStringList{u"0"_s, u"1"_s, u"100001"_s} << false << none << tooMany;
+        QTest::newRow("two thousand million")
+            << QStringList{u"0"_s, u"100"_s, u"2000000000"_s} << false << none << tooMany;
     }
     void generator()
     {
@@ -258,25 +265,48 @@ private slots:
         QCOMPARE(outcome.conversionError->text(), text);
     }
 
-    void sendablePositions_data()
+    // A position is an optional minus sign and decimal digits within the signed 32-bit
+    // range; nothing else is, and nothing else is ever written to a table.
+    void positions_data()
     {
-        QTest::addColumn<QString>("position");
-        QTest::addColumn<bool>("sendable");
-        QTest::newRow("number") << u"-1500"_s << true;
-        QTest::newRow("empty") << QString() << true;
-        QTest::newRow("blanks and Latin-1") << u" 1 é"_s << true;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("position");
+        QTest::newRow("zero") << u"0"_s << true;
+        QTest::newRow("negative") << u"-1500"_s << true;
+        QTest::newRow("leading zeros") << u"007"_s << true;
+        QTest::newRow("highest") << u"2147483647"_s << true;
+        QTest::newRow("lowest") << u"-2147483648"_s << true;
+        QTest::newRow("one above") << u"2147483648"_s << false;
+        QTest::newRow("one below") << u"-2147483649"_s << false;
+        QTest::newRow("eleven digits") << u"10000000000"_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("minus alone") << u"-"_s << false;
+        QTest::newRow("trailing blank") << u"9 "_s << false;
+        QTest::newRow("leading blank") << u" 9"_s << false;
+        QTest::newRow("plus sign") << u"+5"_s << false;
+        QTest::newRow("two signs") << u"--5"_s << false;
+        QTest::newRow("fraction") << u"7.5"_s << false;
+        QTest::newRow("hexadecimal") << u"0x10"_s << false;
+        QTest::newRow("exponent") << u"1e9"_s << false;
+        QTest::newRow("comment") << u"# pos"_s << false;
+        QTest::newRow("tab") << u"\t5"_s << false;
         QTest::newRow("carriage return") << u"1\rfac"_s << false;
-        QTest::newRow("line feed") << u"1\nfac"_s << false;
-        QTest::newRow("NUL") << QString(u"1\0"_s) << false;
-        QTest::newRow("beyond Latin-1") << u"位置"_s << false;
+        QTest::newRow("full-width digit") << u"\uFF15"_s << false;
     }
-    void sendablePositions()
+    void positions()
     {
-        QFETCH(QString, position);
-        QFETCH(bool, sendable);
-        QCOMPARE(writeCommand(2, position).has_value(), sendable);
-        if (sendable)
-            QCOMPARE(*writeCommand(2, position), u"ptw 2 "_s + position);
+        QFETCH(QString, text);
+        QFETCH(bool, position);
+        QCOMPARE(isPosition(text), position);
+        QCOMPARE(firstBadPosition({u"1"_s, text, u"x"_s}).has_value(), true);
+        QCOMPARE(firstBadPosition({u"1"_s, text, u"x"_s})->line, position ? 3 : 2);
+    }
+
+    // The one command builder keeps a position verbatim and refuses what no line may carry.
+    void writeCommandKeepsThePosition()
+    {
+        QCOMPARE(writeCommand(2, u"-1500"_s), u"ptw 2 -1500"_s);
+        QVERIFY_THROWS_EXCEPTION(CommandRefused, writeCommand(2, u"1\rfac"_s));
     }
 
     void write_data()
@@ -294,18 +324,36 @@ private slots:
         QStringList ninetySent{u"ptc 1"_s};
         for (const QString &line : ninety)
             ninetySent.append(u"ptw 1 "_s + line);
-        QTest::newRow("three") << false << 2 << QStringList{u"1500"_s, u" 7"_s, QString()} << ok
+        QTest::newRow("three") << false << 2 << QStringList{u"1500"_s, u"-7"_s, u"0"_s} << ok
                                << false
-                               << QStringList{u"ptc 2"_s, u"ptw 2 1500"_s, u"ptw 2  7"_s,
-                                              u"ptw 2 "_s}
+                               << QStringList{u"ptc 2"_s, u"ptw 2 1500"_s, u"ptw 2 -7"_s,
+                                              u"ptw 2 0"_s}
                                << true << QStringList{kSetComplete};
         QTest::newRow("90 lines") << false << 1 << ninety << ok << false << ninetySent << true
                                   << QStringList{kSetComplete};
         QTest::newRow("91 lines") << false << 1 << numbers(1000, 91) << ok << false << QStringList{}
                                   << false << QStringList{kTooMany};
-        QTest::newRow("unsendable line")
-            << false << 1 << QStringList{u"1"_s, u"2\r3"_s} << ok << false << QStringList{} << false
-            << QStringList{u"位置含有無法傳送的字元|錯誤|error"_s};
+        // Nothing at all is sent for a table with a line that is not a position: the
+        // controller keeps its table, and the first such line is named.
+        QTest::newRow("empty line")
+            << false << 3 << QStringList{u"7"_s, u"8"_s, QString()} << ok << false << QStringList{}
+            << false
+            << QStringList{u"設定失敗：第 3 行不是位置：'' (table write refused: line 3 is not a "
+                           u"position: '')|錯誤|error"_s};
+        QTest::newRow("trailing blank, then a fraction")
+            << false << 1 << QStringList{u"1"_s, u"9 "_s, u"7.5"_s} << ok << false << QStringList{}
+            << false
+            << QStringList{u"設定失敗：第 2 行不是位置：'9 ' (table write refused: line 2 is not a "
+                           u"position: '9 ')|錯誤|error"_s};
+        QTest::newRow("a control character is named escaped")
+            << false << 1 << QStringList{u"2\r3"_s} << ok << false << QStringList{} << false
+            << QStringList{u"設定失敗：第 1 行不是位置：'2\\x0D3' (table write refused: line 1 is "
+                           u"not a position: '2\\x0D3')|錯誤|error"_s};
+        QTest::newRow("a bad line is found before the count")
+            << false << 1 << (numbers(1000, 95) << u"1e9"_s) << ok << false << QStringList{}
+            << false
+            << QStringList{u"設定失敗：第 96 行不是位置：'1e9' (table write refused: line 96 is "
+                           u"not a position: '1e9')|錯誤|error"_s};
         QTest::newRow("no lines") << false << 4 << QStringList{} << ok << false
                                   << QStringList{u"ptc 4"_s} << true << QStringList{kSetComplete};
         QTest::newRow("third refused")
@@ -462,8 +510,15 @@ private slots:
         QTest::newRow("clear refused")
             << false << u"2500"_s << QStringList{u"ERR"_s} << QStringList{u"ptc 3"_s} << false
             << QStringList{kSetFailed};
-        QTest::newRow("unsendable") << false << u"1\rfac"_s << ok << QStringList{} << false
-                                    << QStringList{u"位置含有無法傳送的字元|錯誤|error"_s};
+        // A value that is not a position would empty the table and then be refused.
+        QTest::newRow("not a position")
+            << false << u"12abc"_s << ok << QStringList{} << false
+            << QStringList{u"設定失敗：'12abc' 不是位置 (position refused: '12abc' is not a "
+                           u"position)|錯誤|error"_s};
+        QTest::newRow("a line end")
+            << false << u"1\rfac"_s << ok << QStringList{} << false
+            << QStringList{u"設定失敗：'1\\x0Dfac' 不是位置 (position refused: '1\\x0Dfac' is not "
+                           u"a position)|錯誤|error"_s};
         QTest::newRow("RS485") << true << u"-4"_s << ok
                                << QStringList{u"ptc 3 3"_s, u"ptw 3 3 -4"_s, u"pte 3 3"_s} << true
                                << QStringList{};

@@ -236,27 +236,61 @@ private slots:
                                   << u"設定位置超過90個\n"_s << none;
             row("write refused") << rs485 << QStringList{u"--fault"_s, u"refuse-nth=ptw:2"_s}
                                  << none << write1 << QByteArray("1\n2\n3\n") << 1 << QString()
-                                 << u"設定失敗\n"_s
+                                 << u"設定失敗 (the device answered 'ERR' (ptw 1 2 on PORT))\n"_s
                                  << QStringList{wire(u"ptc 1"_s), wire(u"ptw 1 1"_s),
                                                 wire(u"ptw 1 2"_s)};
+            row("write unanswered")
+                << rs485 << QStringList{u"--fault"_s, u"mute=ptw"_s} << none << write1
+                << QByteArray("1\n2\n") << 1 << QString()
+                << (rs485 ? u"設定失敗 (no reply from unit 3 (ptw 1 1 on PORT))\n"_s
+                          : u"設定失敗 (no reply from the device (ptw 1 1 on PORT))\n"_s)
+                << QStringList{wire(u"ptc 1"_s), wire(u"ptw 1 1"_s)};
+            // A stray line would have left the table cleared and half written: nothing at
+            // all is sent, and the first line that is not a position is named.
+            row("write a stray empty line")
+                << rs485 << none << three << write1 << QByteArray("7\n8\n\n") << 1 << QString()
+                << u"設定失敗：第 3 行不是位置：'' (table write refused: line 3 is not a "
+                   u"position: '')\n"_s
+                << none;
+            row("write a file that cannot be opened")
+                << rs485 << none << none
+                << QStringList{u"table"_s, u"write"_s, u"1"_s, u"/nonexistent-varo/positions"_s}
+                << QByteArray() << 1 << QString()
+                << u"Cannot open file /nonexistent-varo/positions\n"_s << none;
             row("reload") << rs485 << QStringList{u"--fault"_s, u"refuse=pte"_s} << none
-                          << QStringList{u"table"_s, u"reload"_s, u"2"_s} << QByteArray() << 0
+                          << QStringList{u"table"_s, u"reload"_s, u"2"_s} << QByteArray() << 1
                           << wire(u"pte 2"_s) + u'\n' + (rs485 ? u"3 ERR\n"_s : u"ERR\n"_s)
-                          << QString() << QStringList{wire(u"pte 2"_s)};
+                          << u"the device answered 'ERR' (pte 2 on PORT)\n"_s
+                          << QStringList{wire(u"pte 2"_s)};
+            row("reload unanswered")
+                << rs485 << QStringList{u"--fault"_s, u"mute=pte"_s} << none
+                << QStringList{u"table"_s, u"reload"_s, u"2"_s} << QByteArray() << 1 << QString()
+                << (rs485 ? u"no reply from unit 3 (pte 2 on PORT)\n"_s
+                          : u"no reply from the device (pte 2 on PORT)\n"_s)
+                << QStringList{wire(u"pte 2"_s)};
         }
         QTest::newRow("RS232 read of a listing that stops")
             << false << QStringList{u"--fault"_s, u"cut-listing=1"_s} << three << read1
             << QByteArray() << 1 << u"100\n"_s
-            << done + u"the listing ended without its end marker\n"_s << QStringList{u"ptr 1"_s};
+            << done + u"the listing ended without its end marker (ptr 1 on PORT)\n"_s
+            << QStringList{u"ptr 1"_s};
         QTest::newRow("RS485 read at the bound")
             << true << QStringList{u"--table-max"_s, u"95"_s} << numbers(1, 95) << read1
             << QByteArray() << 0 << numbers(1, 90).join(u'\n') + u'\n' << done << entryReads(90);
         QTest::newRow("RS485 read of an empty reply")
             << true << QStringList{u"--fault"_s, u"reply-nth=ptg:2:"_s} << three << read1
-            << QByteArray() << 1 << u"100\n"_s << u"未讀到資料\n"_s << entryReads(2);
+            << QByteArray() << 1 << u"100\n"_s
+            << u"未讀到資料 (unit 3 answered with nothing (ptg 1 2 on PORT))\n"_s << entryReads(2);
+        QTest::newRow("RS485 read of a refusal")
+            << true << QStringList{u"--fault"_s, u"reply-nth=ptg:2:ERR"_s} << three << read1
+            << QByteArray() << 1 << u"100\n"_s
+            << u"table 1: the device listed 'ERR', which is not a position (PORT)\n"_s
+            << entryReads(4);
         QTest::newRow("RS485 read ending in RS485 Timeout")
             << true << QStringList{u"--fault"_s, u"reply-nth=ptg:3:RS485 Timeout"_s} << three
-            << read1 << QByteArray() << 1 << u"100\n200\n"_s << u"RS485 Timeout\n"_s
+            << read1 << QByteArray() << 1 << u"100\n200\n"_s
+            << u"RS485 Timeout (ptg 1 3: the device answered 'RS485 Timeout', which is not a "
+               u"value (PORT, unit 3))\n"_s
             << entryReads(3);
     }
     void cli()
@@ -292,7 +326,8 @@ private slots:
         cli.write(input);
         cli.closeWriteChannel();
         QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), err);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()),
+                 QString(err).replace(u"PORT"_s, s.sim.path()));
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), out);
         QCOMPARE(cli.exitCode(), exitCode);
 
@@ -341,8 +376,14 @@ private slots:
                                               wire(u"ptw 2 1500"_s), reply(u"ERR"_s)}
                                           .join(u'\n') +
                                       u'\n'
-                               << u"設定失敗\n"_s
+                               << u"設定失敗 (the device answered 'ERR' (ptw 2 1500 on PORT))\n"_s
                                << QStringList{wire(u"ptc 2"_s), wire(u"ptw 2 1500"_s)};
+            // Clearing the table for a value the write would refuse would lose the table.
+            row("set not a position")
+                << rs485 << kSecondVariant << none << QStringList{u"800"_s}
+                << QStringList{u"set"_s, u"ptp"_s, u"1"_s, u"12abc"_s} << 1 << QString()
+                << u"設定失敗：'12abc' 不是位置 (position refused: '12abc' is not a position)\n"_s
+                << none;
             row("get one position") << rs485 << kSecondVariant << none << QStringList{u"800"_s}
                                     << get1 << 0 << u"ptp 1 800\n"_s << QString() << list;
             row("get a table") << rs485 << kSecondVariant << none
@@ -381,7 +422,8 @@ private slots:
         QProcess cli;
         cli.start(cliBinary(), options + args);
         QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), err);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()),
+                 QString(err).replace(u"PORT"_s, s.sim.path()));
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), out);
         QCOMPARE(cli.exitCode(), exitCode);
 
@@ -404,8 +446,12 @@ private slots:
             << QStringList{u"0"_s, u"0"_s, u"5"_s} << 1 << QString() << u"間隔不能為0\n"_s;
         QTest::newRow("count 0") << QStringList{u"0"_s, u"100"_s, u"0"_s} << 1 << QString()
                                  << u"次數不能為0\n"_s;
-        QTest::newRow("count -2") << QStringList{u"0"_s, u"100"_s, u"-2"_s} << 0 << QString()
-                                  << QString();
+        // A script that asks for no positions, or for more than any table takes, is told.
+        QTest::newRow("count -1") << QStringList{u"0"_s, u"100"_s, u"-1"_s} << 1 << QString()
+                                  << u"次數超出範圍 (the count must be 1 to 100000)\n"_s;
+        QTest::newRow("count two thousand million")
+            << QStringList{u"0"_s, u"100"_s, u"2000000000"_s} << 1 << QString()
+            << u"次數超出範圍 (the count must be 1 to 100000)\n"_s;
         QTest::newRow("not an integer") << QStringList{u"x"_s, u"100"_s, u"5"_s} << 1 << QString()
                                         << u"'x' is not a valid integer value\n"_s;
         QTest::newRow("out of range") << QStringList{u"2147483600"_s, u"100"_s, u"2"_s} << 1
