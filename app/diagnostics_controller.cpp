@@ -150,6 +150,9 @@ void DiagnosticsController::btnEngTestPulseClick(QObject *sender)
 
 void DiagnosticsController::timPtPulseTimer()
 {
+    // Between the steps of a long action its transactions own the link; the pulse waits.
+    if (m_ctx.state.longActionRunning)
+        return;
     const VirtualStep step = m_pulse.step();
     const ForcedRow &row = engineeringRow(Variant::Second, m_pulse.pulseTarget);
     if (step.kind == VirtualStep::Select || step.kind == VirtualStep::SelectAndStop)

@@ -7,9 +7,26 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The file dialogs offer "ALL Files (*.*)", which is meant as every file; taken literally
+// it would hide the names without a dot, so the dialog's folder view is given "*" instead.
+void showEveryFileForAllFiles(QFileDialog *dialog, const QString &nameFilter)
+{
+    if (!nameFilter.endsWith(u"(*.*)"_s))
+        return;
+    // Qt's own dialog lists through its model; a native dialog has none.
+    if (auto *model = dialog->findChild<QFileSystemModel *>(QString(), Qt::FindDirectChildrenOnly))
+        model->setNameFilters({u"*"_s});
+}
+
+} // namespace
 
 void QtUserInterface::setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmList *list,
                                  TfrmDebug *debug)
@@ -67,7 +84,14 @@ QString QtUserInterface::runFileDialog(const QString &name, const QString &filte
     if (!filter.isEmpty())
         dialog->setNameFilters(nameFilters(filter));
     dialog->setDefaultSuffix(defaultSuffix);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    // The dialog tells of a chosen filter after applying it, so "*" is not overwritten.
+    const QMetaObject::Connection allFiles = QObject::connect(
+        dialog, &QFileDialog::filterSelected, dialog,
+        [dialog](const QString &chosen) { showEveryFileForAllFiles(dialog, chosen); });
+    showEveryFileForAllFiles(dialog, dialog->selectedNameFilter());
+    const int result = dialog->exec();
+    QObject::disconnect(allFiles);
+    if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().constFirst();
 }

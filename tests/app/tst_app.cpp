@@ -2,6 +2,7 @@
 #include "app/debug_password.h"
 #include "app/handler_table.h"
 #include "app/main_window.h"
+#include "app/qt_user_interface.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
@@ -12,16 +13,21 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -111,6 +117,16 @@ bool canRaise(QObject *object, EventKind event)
     return false;
 }
 
+// The names a file view shows in its folder.
+QStringList listedNames(const QAbstractItemView *view)
+{
+    QStringList names;
+    const QModelIndex folder = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(folder); ++row)
+        names.append(view->model()->index(row, 0, folder).data().toString());
+    return names;
+}
+
 } // namespace
 
 class TestApp : public QObject
@@ -140,6 +156,8 @@ private slots:
     void handlerErrorsAreShownAndTheWindowGoesOn();
     void statusListShowsWhatItIsGiven();
     void logPaneFollowsTheTrafficLog();
+    void allFilesFilterShowsEveryFile_data();
+    void allFilesFilterShowsEveryFile();
 
 private:
     std::unique_ptr<ScriptedUserInterface> m_ui;
@@ -460,6 +478,68 @@ void TestApp::logPaneFollowsTheTrafficLog()
 
     m_form->trafficLog().clear();
     QVERIFY(pane->toPlainText().isEmpty());
+}
+
+void TestApp::allFilesFilterShowsEveryFile_data()
+{
+    const QString backupFilter = u"TXT Files|*.txt|ALL Files|*.*"_s;
+    const QString allFirst = u"ALL Files|*.*|TXT Files|*.txt"_s;
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("downKeys");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("TXT Files as opened") << backupFilter << 0 << u"TXT Files (*.txt)"_s << false;
+    QTest::newRow("ALL Files chosen") << backupFilter << 1 << u"ALL Files (*.*)"_s << true;
+    QTest::newRow("ALL Files as opened") << allFirst << 0 << u"ALL Files (*.*)"_s << true;
+    QTest::newRow("TXT Files chosen") << allFirst << 1 << u"TXT Files (*.txt)"_s << false;
+}
+
+void TestApp::allFilesFilterShowsEveryFile()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, downKeys);
+    QFETCH(QString, chosen);
+    QFETCH(bool, listed);
+    QTemporaryDir folder;
+    for (const QString &name : {u"backup"_s, u"b.txt"_s}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    auto *dialog = m_form->control<QFileDialog>(u"OpenDialog1"_s);
+    // Qt's own dialog, whichever desktop the test runs on.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QtUserInterface qtUi;
+    qtUi.setWindows(m_form.get(), nullptr, nullptr, nullptr);
+
+    QTimer::singleShot(0, dialog, [&] {
+        // A failed check leaves this function early; the dialog still closes.
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s);
+        auto *view = dialog->findChild<QListView *>(u"listView"_s);
+        QVERIFY(types && view);
+        // The dialog opens where the last one was left, a folder of an earlier row perhaps.
+        dialog->setDirectory(folder.path());
+        for (int i = 0; i < downKeys; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(dialog->selectedNameFilter(), chosen);
+        // The folder is read in the background; with every file allowed, both names come.
+        QTRY_VERIFY(listedNames(view).contains(u"b.txt"_s) &&
+                    (!listed || listedNames(view).contains(u"backup"_s)));
+        QCOMPARE(listedNames(view).contains(u"backup"_s), listed);
+        if (!listed)
+            return;
+        const QModelIndex folderIndex = view->rootIndex();
+        const int row = int(listedNames(view).indexOf(u"backup"_s));
+        view->setCurrentIndex(view->model()->index(row, 0, folderIndex));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const QString chosenPath = qtUi.openFileName(filter, u"txt"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(chosenPath, listed ? folder.filePath(u"backup"_s) : QString());
 }
 
 QTEST_MAIN(TestApp)

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -343,6 +344,46 @@ private slots:
         QVERIFY(w.selected(normal));
         w.raise(u"timPtPulseTimer"_s, u"timPtPulse"_s);
         QCOMPARE(w.sent(), commands);
+    }
+
+    // Ticks that arrive between the steps of a long action neither send nor advance the
+    // pulse; once the action is over the pulse goes on from where it stood.
+    void singlePulseHoldsDuringALongAction()
+    {
+        Window w(new CablePort);
+        w.tick(u"cbO1EngineerTest"_s, true);
+        w.get<QPlainTextEdit>(u"memPtTable"_s)->setPlainText(u"1\n2\n3"_s);
+        auto *timer = w.get<QTimer>(u"timPtPulse"_s);
+        w.port->written.clear();
+        w.raise(u"btnEngTestPulseClick"_s, u"btnEngTestPulseLt2"_s);
+        w.raise(u"timPtPulseTimer"_s, u"timPtPulse"_s);
+        QCOMPARE(w.sent(), QStringList{u"cw 131 2"_s});
+
+        int ticks = 0;
+        QStringList sentByTicks;
+        w.ui.onProgress = [&] {
+            const qsizetype before = w.port->written.size();
+            w.raise(u"timPtPulseTimer"_s, u"timPtPulse"_s);
+            sentByTicks += w.sent().mid(before);
+            ++ticks;
+        };
+        const qsizetype beforeAction = w.port->written.size();
+        w.raise(u"btnPtTableWriteClick"_s, u"btnPtTableWrite"_s);
+        w.ui.onProgress = {};
+        QVERIFY(w.port->written.size() > beforeAction);
+        QVERIFY(!w.form->state().longActionRunning);
+        // More ticks than the rest of the pulse needs, had they counted.
+        QVERIFY(ticks >= 3);
+        QCOMPARE(sentByTicks, QStringList());
+        QVERIFY(w.selected(u"rbO1LT2Off1"_s));
+        QVERIFY(timer->isActive());
+
+        const qsizetype afterAction = w.port->written.size();
+        w.raise(u"timPtPulseTimer"_s, u"timPtPulse"_s);
+        w.raise(u"timPtPulseTimer"_s, u"timPtPulse"_s);
+        QCOMPARE(w.sent().mid(afterAction), (QStringList{u"cw 131 3"_s, u"cw 131 0"_s}));
+        QVERIFY(!timer->isActive());
+        QVERIFY(w.selected(u"rbO1LT2Normal1"_s));
     }
 
     // count: the field's text; stopAfter: deliveries after which the train is stopped by
