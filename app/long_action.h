@@ -10,10 +10,10 @@ struct AppContext;
 QString controlCaption(const AppContext &context, const QString &name);
 
 // A long action of the window (synchronisation, backup, restore, table transfer) for as
-// long as it lives: the periodic timer's poll and self-test step skip their turns and the
-// user interface shows the action's progress. An action begun inside another one, the
-// table steps of a synchronisation say, shows its own progress and leaves the end to
-// the outer one.
+// long as it lives: the periodic timer's poll and self-test step and the single pulse skip
+// their turns and the user interface shows the action's progress. An action begun inside
+// another one, the table steps of a synchronisation say, shows its own progress and leaves
+// the end to the outer one.
 class LongAction
 {
 public:

@@ -31,8 +31,8 @@ struct WindowState {
     bool silentTableTransfer = false;
     // Set while a long action (synchronisation, backup, restore, table transfer) runs. The
     // progress display lets events through between the action's steps, so the position
-    // poll and the self-test step of the periodic timer skip their turns then, and the
-    // receive event leaves the bytes to the action.
+    // poll and the self-test step of the periodic timer and the single pulse's timer skip
+    // their turns then, and the receive event leaves the bytes to the action.
     bool longActionRunning = false;
 
     // A virtual line-trigger train of the second variant is being sent; one flag for the
