@@ -357,6 +357,12 @@ private slots:
         QCOMPARE(run.err, u"下列指令沒有回應 (these lines got no value from the device)\n"
                           u"  \"isp \": no reply from the device (isp on "_s +
                               s.sim.path() + u")\n"_s);
+        // The file agrees with the device line by line, but a value the device did not give
+        // cannot be said to agree.
+        run = s.run({u"verify"_s, path});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(u"下列指令沒有回應"_s), qPrintable(run.err));
 
         const QString unwritable = dir.filePath(u"missing/x.txt"_s);
         run = s.run({u"backup"_s, unwritable});

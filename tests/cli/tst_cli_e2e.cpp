@@ -273,6 +273,31 @@ private slots:
         QCOMPARE(runCli(atFirstSpeed(sim, {u"get"_s, u"isp"_s})).out, u"isp 0\n"_s);
     }
 
+    // A stopped backup writes no file: the old one stays whole.
+    void stoppedBackupWritesNoFile()
+    {
+        SimProcess sim({u"--fault"_s, u"slow=2000"_s});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"backup.txt"_s);
+        QVERIFY(writeLines(path, {u"old"_s}));
+        QProcess cli;
+        cli.start(testBinDir() + u"/varo-cli"_s, atFirstSpeed(sim, {u"backup"_s, path}));
+        QTRY_VERIFY_WITH_TIMEOUT(sim.received().size() >= 4, 10000);
+        QVERIFY(::kill(pid_t(cli.processId()), SIGTERM) == 0);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), 130);
+        const QString said = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(
+            QRegularExpression(u"^backup stopped after \\d+ of \\d+ steps; no file written\n$"_s)
+                .match(said)
+                .hasMatch(),
+            qPrintable(said));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+    }
+
     // Even a client killed outright, in the middle of a transaction, leaves a port that the
     // next run opens.
     void portOpensAfterAKilledRun()
@@ -298,18 +323,24 @@ private slots:
     }
 
     // A device's control characters reach a terminal written out, a pipe as they came.
+    // Text is echoed as it was encoded: UTF-8 from the device shows as the characters it
+    // encodes, other bytes one by one.
     void deviceTextOnTerminalIsEscaped_data()
     {
+        QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("terminal");
         QTest::addColumn<QString>("out");
-        QTest::newRow("terminal") << true << u"ver\n\\x1B]0;owned\\x07\\x1B[2J\n"_s;
-        QTest::newRow("pipe") << false << u"ver\n\x1b]0;owned\x07\x1b[2J\n"_s;
+        const QString controls = u"\x1b]0;owned\x07\x1b[2J"_s;
+        QTest::newRow("terminal") << controls << true << u"ver\n\\x1B]0;owned\\x07\\x1B[2J\n"_s;
+        QTest::newRow("pipe") << controls << false << u"ver\n"_s + controls + u'\n';
+        QTest::newRow("UTF-8") << u"版本 2"_s << false << u"ver\n版本 2\n"_s;
     }
     void deviceTextOnTerminalIsEscaped()
     {
+        QFETCH(QString, reply);
         QFETCH(bool, terminal);
         QFETCH(QString, out);
-        SimProcess sim({u"--fault"_s, u"reply=ver:\x1b]0;owned\x07\x1b[2J"_s});
+        SimProcess sim({u"--fault"_s, u"reply=ver:"_s + reply});
         QVERIFY(sim.started());
         const QStringList args = atFirstSpeed(sim, {u"send"_s, u"ver"_s});
         const CliRun run = terminal ? runCliOnTerminal(args) : runCli(args);

@@ -1,3 +1,4 @@
+#include "link/command_line.h"
 #include "link/link.h"
 #include "link/open_error_text.h"
 #include "link/serial_error.h"
@@ -202,6 +203,123 @@ private slots:
         QCOMPARE(m_link.query(QStringLiteral("fsp")), QString());
         QCOMPARE(m_link.query(QStringLiteral("fsp")), QStringLiteral("OK"));
         QCOMPARE(m_port.written, (QList<QByteArray>{"fsp 1", "fsp 1"}));
+    }
+
+    // The one builder keeps every argument verbatim and refuses, naming it, the first
+    // character outside printable ASCII.
+    void commandLineTakesPrintableAsciiOnly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<uint>("refused");
+        QTest::newRow("no argument") << QStringList{} << QStringLiteral("ptc") << 0u;
+        QTest::newRow("blanks and tilde stand")
+            << QStringList{QStringLiteral("1"), QStringLiteral(" a ~")}
+            << QStringLiteral("ptc 1  a ~") << 0u;
+        QTest::newRow("empty argument") << QStringList{QString()} << QStringLiteral("ptc ") << 0u;
+        QTest::newRow("carriage return")
+            << QStringList{QStringLiteral("1\rfac")} << QString() << 0x0Du;
+        QTest::newRow("NUL") << QStringList{QString(QChar(0))} << QString() << 0u;
+        QTest::newRow("tab") << QStringList{QStringLiteral("\t")} << QString() << 0x09u;
+        QTest::newRow("delete") << QStringList{QStringLiteral("\x7F")} << QString() << 0x7Fu;
+        QTest::newRow("C1 control") << QStringList{QString(QChar(0x85))} << QString() << 0x85u;
+        QTest::newRow("beyond the BMP")
+            << QStringList{QStringLiteral("1"), QString::fromUcs4(U"x\U0001F600")} << QString()
+            << 0x1F600u;
+    }
+    void commandLineTakesPrintableAsciiOnly()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, line);
+        QFETCH(uint, refused);
+        const bool refusable = line.isEmpty();
+        try {
+            QCOMPARE(commandLine(u"ptc", arguments), line);
+            QVERIFY(!refusable);
+        } catch (const CommandRefused &error) {
+            QVERIFY(refusable);
+            QCOMPARE(uint(error.character()), refused);
+            const QString name = QStringLiteral("U+") +
+                                 QString::number(refused, 16).toUpper().rightJustified(4, u'0');
+            QVERIFY2(error.text().contains(name), qPrintable(error.text()));
+        }
+    }
+
+    // Silence, another unit's reply and a reply without an ID are no answer, each named.
+    void exchangesWithoutAnAnswer_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("RS232 reply")
+            << false << QByteArray("7\r\n") << QStringLiteral("7") << QString();
+        QTest::newRow("RS232 silence") << false << QByteArray() << QString()
+                                       << QStringLiteral("no reply from the device (ifp on P)");
+        QTest::newRow("RS232 empty line") << false << QByteArray("\r\n") << QString()
+                                          << QStringLiteral("no reply from the device (ifp on P)");
+        QTest::newRow("RS485 own unit")
+            << true << QByteArray("3 7\r\n") << QStringLiteral("7") << QString();
+        QTest::newRow("RS485 silence") << true << QByteArray() << QString()
+                                       << QStringLiteral("no reply from unit 3 (ifp on P)");
+        QTest::newRow("RS485 other unit")
+            << true << QByteArray("5 7\r\n") << QString()
+            << QStringLiteral("the reply came from unit 5 (ifp on P)");
+        QTest::newRow("RS485 no ID")
+            << true << QByteArray("OK\r\n") << QString()
+            << QStringLiteral("the reply 'OK' carries no unit ID (ifp on P)");
+        QTest::newRow("RS485 ID alone")
+            << true << QByteArray("3\r\n") << QString()
+            << QStringLiteral("unit 3 answered with nothing (ifp on P)");
+    }
+    void exchangesWithoutAnAnswer()
+    {
+        QFETCH(bool, rs485);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, answer);
+        QFETCH(QString, missing);
+        m_port.setPortName(QStringLiteral("P"));
+        m_link.setRs485(rs485);
+        m_link.setRs485Id(3);
+        m_port.replies = {reply};
+        m_link.query(QStringLiteral("ifp"));
+        const Exchange &exchange = m_link.lastExchange();
+        QCOMPARE(exchange.command, QStringLiteral("ifp"));
+        QCOMPARE(::answer(exchange).value_or(QString()), answer);
+        QCOMPARE(missingAnswerText(exchange), missing);
+    }
+
+    // What the utility keeps as a value can be set back as it came.
+    void valueText_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<bool>("value");
+        QTest::newRow("number") << QStringLiteral("-12") << true;
+        QTest::newRow("text") << QStringLiteral("VARO_K410 0 2 5") << true;
+        QTest::newRow("refusal") << QStringLiteral("ERR") << false;
+        QTest::newRow("refusal with more") << QStringLiteral("ERR 2") << true;
+        QTest::newRow("bus time-out") << QStringLiteral("RS485 Timeout!") << false;
+        QTest::newRow("control character") << QStringLiteral("1\x1B") << false;
+        QTest::newRow("Latin-1") << QString(QChar(0xE9)) << false;
+    }
+    void valueText()
+    {
+        QFETCH(QString, payload);
+        QTEST(::valueText(payload), "value");
+    }
+
+    // A stop request keeps every later command off the wire.
+    void stopRequestSendsNothingMore()
+    {
+        bool stop = false;
+        m_link.setStopRequest([&stop] { return stop; });
+        m_port.replies = {"OK\r\n", "OK\r\n"};
+        QCOMPARE(m_link.query(QStringLiteral("fsp")), QStringLiteral("OK"));
+        stop = true;
+        QVERIFY_THROWS_EXCEPTION(LinkStopped, m_link.query(QStringLiteral("fac")));
+        QVERIFY_THROWS_EXCEPTION(LinkStopped, m_link.sendCommand(QStringLiteral("ptr 1")));
+        QCOMPARE(m_port.written, QList<QByteArray>{"fsp"});
+        m_link.setStopRequest({});
     }
 
     void rxEventsEnabledAfterFirstTransaction()

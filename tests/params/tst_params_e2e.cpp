@@ -535,9 +535,10 @@ private slots:
         QTest::newRow("get pair") << QStringList{} << QStringList{u"set od 10 20"_s}
                                   << QStringList{u"get"_s, u"od"_s} << 0 << u"od 10 20\n"_s
                                   << QString() << QStringList{u"od"_s};
+        // The number the device holds, though no item of the window's list stands for it.
         QTest::newRow("get index without item")
             << QStringList{u"--fault"_s, u"reply=si0:12"_s} << QStringList{}
-            << QStringList{u"get"_s, u"si0"_s} << 0 << u"si0 -1\n"_s << QString()
+            << QStringList{u"get"_s, u"si0"_s} << 0 << u"si0 12\n"_s << QString()
             << QStringList{u"si0"_s};
         QTest::newRow("get position")
             << QStringList{} << QStringList{u"set rsp 25"_s} << QStringList{u"get"_s, u"gp"_s} << 0

@@ -197,6 +197,9 @@ private slots:
                                   << QStringList{};
         QTest::newRow("out of range") << QStringList{u"2147483000"_s, u"1000"_s, u"2"_s} << u"old"_s
                                       << QStringList{u"產生的位置超出範圍|錯誤|error"_s};
+        QTest::newRow("count beyond any table")
+            << QStringList{u"0"_s, u"100"_s, u"2000000000"_s} << u"old"_s
+            << QStringList{u"次數超出範圍 (the count must be 1 to 100000)|錯誤|error"_s};
         QTest::newRow("start not an integer")
             << QStringList{u"abc"_s, u"100"_s, u"5"_s} << QString()
             << QStringList{u"'abc' is not a valid integer value|"_s +
@@ -232,6 +235,32 @@ private slots:
         w.choose(u"rgPageTriggerTableSelect"_s, 1);
         w.choose(u"rgPageTriggerTableSelect"_s, 0);
         QCOMPARE(w.editorText(), u"5"_s);
+    }
+
+    // A line that is not a position refuses the whole write before the table is cleared:
+    // the controller, the stored table and the editor stay as they were.
+    void strayLineSendsNothing()
+    {
+        Window w(new ScriptedPort);
+        w.openScripted(7);
+        w.form->state().pageTables[0] = QStringList{u"5"_s};
+        w.scripted->replies = {"OK\r\n", "OK\r\n", "OK\r\n", "OK\r\n"};
+        w.editor()->setPlainText(u"7\n8\n\n"_s);
+        w.click(u"btnPtTableWrite"_s);
+        QCOMPARE(w.written(), QStringList{});
+        QCOMPARE(w.boxes(),
+                 QStringList{u"設定失敗：第 3 行不是位置：'' (table write refused: line 3 "
+                             u"is not a position: '')|錯誤|error"_s});
+        QCOMPARE(w.form->state().pageTables[0], QStringList{u"5"_s});
+        QCOMPARE(w.editorText(), u"7\n8\n\n"_s);
+
+        w.ui.boxes.clear();
+        w.openScripted(1);
+        w.get<QLineEdit>(u"edtO1Ptp2"_s)->setText(u"1e9"_s);
+        w.click(u"btnO1Ptp2"_s);
+        QCOMPARE(w.written(), QStringList{});
+        QCOMPARE(w.boxes(), QStringList{u"設定失敗：'1e9' 不是位置 (position refused: '1e9' is not "
+                                        u"a position)|錯誤|error"_s});
     }
 
     void silentTransfersShowNoBoxes()

@@ -6,6 +6,7 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
+#include <QStringDecoder>
 #include <atomic>
 #include <csignal>
 #include <poll.h>
@@ -156,7 +157,16 @@ void printLogSince(const CliSession &session, int from)
 {
     const QStringList &lines = session.log.lines();
     for (int i = from; i < lines.size(); ++i)
-        out() << forOut(lines.at(i)) << Qt::endl;
+        out() << forOut(deviceText(lines.at(i))) << Qt::endl;
+}
+
+QString deviceText(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString decoded = utf8(bytes);
+    return utf8.hasError() ? text : decoded;
 }
 
 QString replyFault(const CliSession &session)

@@ -53,6 +53,10 @@ QString forErr(const QString &text);
 QString noDeviceText(const CliOptions &options);
 QString versionErrorText(const QString &identification);
 
+// A line the link took byte by byte, each byte a character: where the bytes are UTF-8, the
+// text they encode, so that it is echoed as the device meant it.
+QString deviceText(const QString &text);
+
 // Prints the traffic-log lines added since line `from`.
 void printLogSince(const CliSession &session, int from);
 

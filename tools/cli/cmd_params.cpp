@@ -78,12 +78,14 @@ bool singlePositionOnTables(const ParamRow &row, const CliOptions &options, CliS
     return profile && *profile >= 0 && *profile <= 2;
 }
 
-// What the window shows after the Read: the set command that writes it back, or for the
-// rows without one (version, DIP switch) the text of their field.
-QString shownAfterRead(const ParamRow &row, const ValueSlots &controls)
+// The set command that writes back what was read, as a backup line holds it: the head and
+// the reply as it came, so that a number no control of the window can show (an index with
+// no item) is still the number the device holds. The rows without a set command (version,
+// DIP switch) show the text of their field.
+QString shownAfterRead(const ParamRow &row, const QString &reply, const ValueSlots &controls)
 {
     if (row.settable())
-        return setCommand(row, controls);
+        return setCommandHead(row) + reply;
     return controls.text(row.values.first().slotNames.first());
 }
 
@@ -120,7 +122,7 @@ int runGet(const CliOptions &options)
         err() << forErr(valueFaultText(exchange, readCommand(*row))) << Qt::endl;
         return ExitRefused;
     }
-    out() << forOut(shownAfterRead(*row, controls)) << Qt::endl;
+    out() << forOut(shownAfterRead(*row, *answer(exchange), controls)) << Qt::endl;
     return ExitDone;
 }
 
