@@ -6,6 +6,7 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <atomic>
 #include <csignal>
@@ -158,6 +159,17 @@ void printLogSince(const CliSession &session, int from)
     const QStringList &lines = session.log.lines();
     for (int i = from; i < lines.size(); ++i)
         out() << forOut(deviceText(lines.at(i))) << Qt::endl;
+}
+
+BackupFileRead readLinesOf(const QString &name)
+{
+    if (name != u"-")
+        return readBackupFile(name);
+    const QString shown = QStringLiteral("- (standard input)");
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return {std::nullopt, cannotOpenFileText(shown)};
+    return readBackupDevice(input, shown);
 }
 
 QString deviceText(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/backup_file.h"
 #include "link/hardware_serial_port.h"
 #include "link/link.h"
 #include "link/traffic_log.h"
@@ -56,6 +57,10 @@ QString versionErrorText(const QString &identification);
 // A line the link took byte by byte, each byte a character: where the bytes are UTF-8, the
 // text they encode, so that it is echoed as the device meant it.
 QString deviceText(const QString &text);
+
+// The lines of the file, or of standard input for "-", read as a restore reads its file:
+// the same line ends, size limit and refusals, each naming the file and the reason.
+BackupFileRead readLinesOf(const QString &name);
 
 // Prints the traffic-log lines added since line `from`.
 void printLogSince(const CliSession &session, int from);

@@ -55,18 +55,6 @@ int identify(const CliOptions &options, CliSession &session, int &profile)
     return ExitDone;
 }
 
-// The lines of FILE, or of standard input for "-", read as the restore reads them.
-BackupFileRead readLines(const QString &name)
-{
-    if (name != kStandardStream)
-        return readBackupFile(name);
-    const QString shown = QStringLiteral("- (standard input)");
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return {std::nullopt, cannotOpenFileText(shown)};
-    return readBackupDevice(input, shown);
-}
-
 // ExitDone, or why standard output took not every byte: a reader that went away (141,
 // nothing said) or a failed write (4).
 int writeStandardOutput(const QByteArray &bytes)
@@ -151,7 +139,7 @@ int runRestore(const CliOptions &options)
                                          "optionally --store"));
     // The file is read before the port opens, so that a file that cannot be used sends
     // nothing at all.
-    const BackupFileRead file = readLines(args.first());
+    const BackupFileRead file = readLinesOf(args.first());
     if (!file.lines) {
         err() << forErr(file.error) << Qt::endl;
         return ExitRefused;
@@ -190,7 +178,7 @@ int runVerify(const CliOptions &options)
 {
     if (options.args.size() != 1)
         return usageError(QStringLiteral("verify takes FILE (\"-\": standard input)"));
-    const BackupFileRead file = readLines(options.args.first());
+    const BackupFileRead file = readLinesOf(options.args.first());
     if (!file.lines) {
         err() << forErr(file.error) << Qt::endl;
         return ExitRefused;

@@ -11,8 +11,6 @@
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 
-#include <QFile>
-
 namespace
 {
 
@@ -105,22 +103,10 @@ int read(const CliOptions &options, int n)
     return ExitDone;
 }
 
-// The positions of the file, or of standard input for "-", one per line, read as a
-// restore reads its file: the same line ends, the same size limit and refusals.
-BackupFileRead readPositions(const QString &name)
-{
-    if (name != u"-")
-        return readBackupFile(name);
-    const QString shown = QStringLiteral("- (standard input)");
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly))
-        return {std::nullopt, cannotOpenFileText(shown)};
-    return readBackupDevice(input, shown);
-}
-
 int write(const CliOptions &options, int n, const QString &source)
 {
-    const BackupFileRead file = readPositions(source);
+    // One position per line, read as a restore reads its file.
+    const BackupFileRead file = readLinesOf(source);
     if (!file.lines) {
         err() << forErr(file.error) << Qt::endl;
         return ExitRefused;
