@@ -1,6 +1,7 @@
 #include "app/connection_controller.h"
 
 #include "app/app_context.h"
+#include "app/connection_controls.h"
 #include "app/profile_layout.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
@@ -97,8 +98,8 @@ void ConnectionController::showConnectionState()
         ->setText(busControls ? busIdLabel(m_ctx.state.idLabelPrefix, m_ctx.link.rs485Id())
                               : QString());
 
-    for (const QStringView name : connectionControls()) {
-        auto *widget = m_ctx.names.get<QWidget>(name.toString());
+    for (const QString &name : connectionControls()) {
+        auto *widget = m_ctx.names.get<QWidget>(name);
         if (!widget)
             continue;
         // Unticking runs the box's click handler, which ends that engineering test mode.

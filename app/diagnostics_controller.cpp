@@ -1,6 +1,8 @@
 #include "app/diagnostics_controller.h"
 
 #include "app/app_context.h"
+#include "app/control_map.h"
+#include "app/handler_table.h"
 #include "diagnostics/self_test_messages.h"
 #include "params/integer_conversion.h"
 
@@ -11,46 +13,36 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-const QStringList kTriggerButtons{u"btnEtLt1"_s, u"btnEtLt2"_s, u"btnEtLt3"_s, u"btnEtLt4"_s};
-const QStringList kTrainToggles{u"btnLT1Pulse"_s, u"btnLT2Pulse"_s, u"btnLT3Pulse"_s,
-                                u"btnLT4Pulse"_s};
-
-QString nameOf(const QObject *sender)
-{
-    return sender ? sender->objectName() : QString();
-}
-
-// Output1 for the first button of a group, Output2 for the second.
-int connectorOf(const QObject *sender)
-{
-    return nameOf(sender).endsWith(u'2') ? 2 : 1;
-}
-
-} // namespace
-
 DiagnosticsController::DiagnosticsController(AppContext &context)
     : m_ctx(context), m_sequencer(context.link, context.state.testState)
 {
 }
 
-QAbstractButton *DiagnosticsController::button(QStringView name) const
+QAbstractButton *DiagnosticsController::button(const QString &name) const
 {
-    return m_ctx.names.get<QAbstractButton>(name.toString());
+    return m_ctx.names.get<QAbstractButton>(name);
+}
+
+QAbstractButton *DiagnosticsController::radio(const ForcedRow &row, ForcedState state) const
+{
+    return button(ControlMap::instance().radio(row, state));
+}
+
+QTimer *DiagnosticsController::timer(const QString &name) const
+{
+    return m_ctx.names.get<QTimer>(name);
 }
 
 bool DiagnosticsController::isSelected(const ForcedRow &row, ForcedState state) const
 {
-    const QAbstractButton *radio = button(row.radio(state));
-    return radio && radio->isChecked();
+    const QAbstractButton *choice = radio(row, state);
+    return choice && choice->isChecked();
 }
 
 void DiagnosticsController::select(const ForcedRow &row, ForcedState state)
 {
-    if (QAbstractButton *radio = button(row.radio(state)))
-        radio->setChecked(true);
+    if (QAbstractButton *choice = radio(row, state))
+        choice->setChecked(true);
 }
 
 void DiagnosticsController::releaseRows(RowGroup group)
@@ -61,8 +53,11 @@ void DiagnosticsController::releaseRows(RowGroup group)
 
 void DiagnosticsController::enableGroup(RowGroup group, bool enabled)
 {
+    const ControlMap &map = ControlMap::instance();
     for (const ForcedRow &row : forcedRows(group)) {
-        for (const QStringView name : {row.normal, row.on, row.off, row.pulseButton}) {
+        for (const QString &name :
+             {map.radio(row, ForcedState::Normal), map.radio(row, ForcedState::On),
+              map.radio(row, ForcedState::Off), map.pulseButton(row)}) {
             if (QAbstractButton *control = button(name))
                 control->setEnabled(enabled);
         }
@@ -74,7 +69,10 @@ void DiagnosticsController::refreshEngineeringControls()
     const auto *first = m_ctx.names.get<QCheckBox>(u"cbEngineerTest"_s);
     const bool firstOn = first && first->isChecked();
     enableGroup(RowGroup::Engineering, firstOn);
-    for (const QString &name : kTriggerButtons + QStringList{u"edtEtFreq"_s, u"edtEtCount"_s}) {
+    QStringList burst{u"edtEtFreq"_s, u"edtEtCount"_s};
+    for (const Sender &trigger : findHandler(u"btnEtLtClick"_s)->senders)
+        burst.append(trigger.name);
+    for (const QString &name : burst) {
         if (auto *control = m_ctx.names.get<QWidget>(name))
             control->setEnabled(firstOn);
     }
@@ -86,7 +84,7 @@ void DiagnosticsController::refreshEngineeringControls()
         toggle->setEnabled(secondOn);
 }
 
-void DiagnosticsController::cbEngineerTestClick(QObject *)
+void DiagnosticsController::cbEngineerTestClick()
 {
     const auto *first = m_ctx.names.get<QCheckBox>(u"cbEngineerTest"_s);
     if (first && !first->isChecked())
@@ -97,18 +95,17 @@ void DiagnosticsController::cbEngineerTestClick(QObject *)
     refreshEngineeringControls();
 }
 
-void DiagnosticsController::rbTriggerTestClick(QObject *sender)
+void DiagnosticsController::rbTriggerTestClick(const Binding &binding)
 {
-    ForcedState state = ForcedState::Normal;
-    const ForcedRow *row = rowOfRadio(nameOf(sender), state);
+    const ForcedRow *row = binding.forced;
     if (!row || row->group == RowGroup::SecondEngineering)
         return;
-    m_ctx.link.queryLogged(row->command(state));
+    m_ctx.link.queryLogged(row->command(binding.state));
 }
 
-void DiagnosticsController::btnEngineerPulseClick(QObject *sender)
+void DiagnosticsController::btnEngineerPulseClick(const Binding &binding)
 {
-    const ForcedRow *row = rowOfPulseButton(nameOf(sender));
+    const ForcedRow *row = binding.forced;
     if (!row || row->group != RowGroup::Engineering)
         return;
     if (!isSelected(*row, ForcedState::Normal))
@@ -116,10 +113,10 @@ void DiagnosticsController::btnEngineerPulseClick(QObject *sender)
     m_ctx.link.queryLogged(pulseCommand(row->output));
 }
 
-void DiagnosticsController::btnEtLtClick(QObject *sender)
+void DiagnosticsController::btnEtLtClick(const Binding &binding)
 {
-    const int n = int(kTriggerButtons.indexOf(nameOf(sender))) + 1;
-    if (n < 1)
+    const int n = binding.number;
+    if (n < 1 || n > 4)
         return;
     // Both lines are built before either is sent, so a refused field sends nothing.
     const QString frequency =
@@ -130,22 +127,22 @@ void DiagnosticsController::btnEtLtClick(QObject *sender)
     m_ctx.link.queryLogged(count);
 }
 
-void DiagnosticsController::rbO1TriggerTestClick(QObject *sender)
+void DiagnosticsController::rbO1TriggerTestClick(const Binding &binding)
 {
-    ForcedState state = ForcedState::Normal;
-    const ForcedRow *row = rowOfRadio(nameOf(sender), state);
+    const ForcedRow *row = binding.forced;
     if (!row || row->group != RowGroup::SecondEngineering)
         return;
-    m_ctx.link.transact(row->command(state));
+    m_ctx.link.transact(row->command(binding.state));
 }
 
-void DiagnosticsController::btnEngTestPulseClick(QObject *sender)
+void DiagnosticsController::btnEngTestPulseClick(const Binding &binding)
 {
-    const ForcedRow *row = rowOfPulseButton(nameOf(sender));
-    if (!row || row->group != RowGroup::SecondEngineering)
+    const ForcedRow *row = binding.forced;
+    QTimer *pulseTimer = timer(u"timPtPulse"_s);
+    if (!row || row->group != RowGroup::SecondEngineering || !pulseTimer)
         return;
     m_pulse.start(row->output);
-    m_ctx.names.get<QTimer>(u"timPtPulse"_s)->start();
+    pulseTimer->start();
 }
 
 void DiagnosticsController::timPtPulseTimer()
@@ -157,15 +154,17 @@ void DiagnosticsController::timPtPulseTimer()
     const ForcedRow &row = engineeringRow(Variant::Second, m_pulse.pulseTarget);
     if (step.kind == VirtualStep::Select || step.kind == VirtualStep::SelectAndStop)
         select(row, step.state);
-    if (step.kind == VirtualStep::SelectAndStop || step.kind == VirtualStep::Stop)
-        m_ctx.names.get<QTimer>(u"timPtPulse"_s)->stop();
+    if (step.kind == VirtualStep::SelectAndStop || step.kind == VirtualStep::Stop) {
+        if (QTimer *pulseTimer = timer(u"timPtPulse"_s))
+            pulseTimer->stop();
+    }
 }
 
 QList<QAbstractButton *> DiagnosticsController::trainToggles() const
 {
     QList<QAbstractButton *> toggles;
-    for (const QString &name : kTrainToggles) {
-        if (QAbstractButton *toggle = button(name))
+    for (const Sender &sender : findHandler(u"btnLT1PulseClick"_s)->senders) {
+        if (QAbstractButton *toggle = button(sender.name))
             toggles.append(toggle);
     }
     return toggles;
@@ -188,15 +187,15 @@ void DiagnosticsController::releaseTrainToggles()
 
 // A click while a train runs arrives through the train's own event delivery: it ends
 // that train, and the interrupted loop then finds no toggle down and leaves.
-void DiagnosticsController::btnLT1PulseClick(QObject *sender)
+void DiagnosticsController::btnLT1PulseClick(const Binding &binding)
 {
     bool &running = m_ctx.state.trainRunning;
     if (running) {
         running = false;
         releaseTrainToggles();
     }
-    const int n = int(kTrainToggles.indexOf(nameOf(sender))) + 1;
-    if (n < 1)
+    const int n = binding.number;
+    if (n < 1 || n > 4)
         return;
     m_train.trainTarget = lineTrigger(n);
     if (anyTrainToggleDown()) {
@@ -233,7 +232,8 @@ void DiagnosticsController::timLtPulseTimer()
         for (int n = 1; n <= 4; ++n)
             select(engineeringRow(Variant::Second, lineTrigger(n)), ForcedState::Normal);
         releaseTrainToggles();
-        m_ctx.names.get<QTimer>(u"timLtPulse"_s)->stop();
+        if (QTimer *trainTimer = timer(u"timLtPulse"_s))
+            trainTimer->stop();
         count->setText(QString::number(step.value));
         break;
     default:
@@ -242,9 +242,8 @@ void DiagnosticsController::timLtPulseTimer()
 }
 
 // The lamps cycle in the ticks that the end box's modal loop keeps delivering.
-void DiagnosticsController::runLampTest(Variant variant, QObject *sender)
+void DiagnosticsController::runLampTest(Variant variant, int connector)
 {
-    const int connector = connectorOf(sender);
     m_ctx.ui.messageBox(selfTestText::cableCaption(), selfTestText::lampPrompt(connector));
     m_sequencer.startLamps(variant, connector);
     m_ctx.ui.messageBox(selfTestText::endCaption(), selfTestText::endText());
@@ -257,9 +256,9 @@ void DiagnosticsController::runInputTest(Variant variant)
     m_sequencer.startInput(variant);
 }
 
-void DiagnosticsController::btnSelfTestOutputClick(QObject *sender)
+void DiagnosticsController::btnSelfTestOutputClick(const Binding &binding)
 {
-    runLampTest(Variant::First, sender);
+    runLampTest(Variant::First, binding.number == 2 ? 2 : 1);
 }
 
 void DiagnosticsController::btnSelfTestInputClick()
@@ -267,9 +266,9 @@ void DiagnosticsController::btnSelfTestInputClick()
     runInputTest(Variant::First);
 }
 
-void DiagnosticsController::btnO1SelfTestOutputClick(QObject *sender)
+void DiagnosticsController::btnO1SelfTestOutputClick(const Binding &binding)
 {
-    runLampTest(Variant::Second, sender);
+    runLampTest(Variant::Second, binding.number == 2 ? 2 : 1);
 }
 
 void DiagnosticsController::btnO1SelfTestInputClick()

@@ -7,8 +7,9 @@
 #include <QList>
 
 struct AppContext;
+struct Binding;
 class QAbstractButton;
-class QObject;
+class QTimer;
 
 // Engineering test mode, virtual pulses and the cable self-tests: connects the buttons,
 // boxes and timers to the diagnostics code and shows what it reports.
@@ -18,18 +19,18 @@ public:
     explicit DiagnosticsController(AppContext &context);
 
     void refreshEngineeringControls();
-    void cbEngineerTestClick(QObject *sender);
-    void rbTriggerTestClick(QObject *sender);
-    void btnEngineerPulseClick(QObject *sender);
-    void btnEtLtClick(QObject *sender);
-    void rbO1TriggerTestClick(QObject *sender);
-    void btnEngTestPulseClick(QObject *sender);
-    void btnLT1PulseClick(QObject *sender);
+    void cbEngineerTestClick();
+    void rbTriggerTestClick(const Binding &binding);
+    void btnEngineerPulseClick(const Binding &binding);
+    void btnEtLtClick(const Binding &binding);
+    void rbO1TriggerTestClick(const Binding &binding);
+    void btnEngTestPulseClick(const Binding &binding);
+    void btnLT1PulseClick(const Binding &binding);
     void timPtPulseTimer();
     void timLtPulseTimer();
-    void btnSelfTestOutputClick(QObject *sender);
+    void btnSelfTestOutputClick(const Binding &binding);
     void btnSelfTestInputClick();
-    void btnO1SelfTestOutputClick(QObject *sender);
+    void btnO1SelfTestOutputClick(const Binding &binding);
     void btnO1SelfTestInputClick();
     void selfTestStep();
 
@@ -37,7 +38,8 @@ public:
     const VirtualTrain &train() const { return m_train; }
 
 private:
-    QAbstractButton *button(QStringView name) const;
+    QAbstractButton *button(const QString &name) const;
+    QAbstractButton *radio(const ForcedRow &row, ForcedState state) const;
     bool isSelected(const ForcedRow &row, ForcedState state) const;
     // Selecting a state that is not yet selected runs the row's click handler.
     void select(const ForcedRow &row, ForcedState state);
@@ -46,7 +48,8 @@ private:
     QList<QAbstractButton *> trainToggles() const;
     bool anyTrainToggleDown() const;
     void releaseTrainToggles();
-    void runLampTest(Variant variant, QObject *sender);
+    QTimer *timer(const QString &name) const;
+    void runLampTest(Variant variant, int connector);
     void runInputTest(Variant variant);
 
     AppContext &m_ctx;

@@ -1,8 +1,8 @@
 #include "app/handler_table.h"
 
+#include "app/control_map.h"
 #include "app/controllers.h"
 #include "app/main_window.h"
-#include "params/catalogue.h"
 
 #include <QAction>
 #include <type_traits>
@@ -25,8 +25,13 @@ template <class Arg> Arg eventArgument(const HandlerEvent &event)
         return event.key;
     else if constexpr (std::is_same_v<Arg, qint64>)
         return event.count;
+    else if constexpr (std::is_same_v<Arg, const Binding &>)
+        return event.binding;
+    else if constexpr (std::is_same_v<Arg, const HandlerEvent &>)
+        return event;
     else
-        static_assert(kUnsupported<Arg>, "a handler takes its sender, a typed key or a count");
+        static_assert(kUnsupported<Arg>,
+                      "a handler takes its sender, a typed key, a count, its binding or the event");
 }
 
 template <class Owner> Owner &ownerOf(TForm1 &form)
@@ -56,58 +61,83 @@ template <auto Method> void call(TForm1 &form, const HandlerEvent &event)
 // A handler's name and its method, written once so that the two cannot drift apart.
 #define HANDLER(Owner, method) QStringLiteral(#method), &call<&Owner::method>
 
-QStringList family(const QString &prefix, int first, int last, const QString &suffix = {})
+// The controls of a family numbered 1 to 4, each bound to its number.
+std::vector<Sender> numbered(const QString &prefix, const QString &suffix = {})
 {
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names.append(prefix + QString::number(n) + suffix);
-    return names;
+    std::vector<Sender> senders;
+    for (int n = 1; n <= 4; ++n)
+        senders.push_back({prefix + QString::number(n) + suffix, {.number = n}});
+    return senders;
 }
 
-// The Set or Read buttons of the catalogue rows. btnGpTimer, the position row's
-// continuous-read toggle, raises a handler of its own.
-QStringList catalogueButtons(QString ParamRow::*button)
+// The Set or Read buttons of the parameter rows, each bound to its row. The position
+// row's continuous-read toggle raises a handler of its own.
+std::vector<Sender> rowButtons(bool read)
 {
-    QStringList names;
-    for (const ParamRow &row : catalogue()) {
-        const QString &name = row.*button;
-        if (!name.isEmpty() && name != u"btnGpTimer")
-            names.append(name);
+    const ControlMap &map = ControlMap::instance();
+    std::vector<Sender> senders;
+    for (const ParamRow *row : map.rows()) {
+        const RowControls &controls = map.row(row->key());
+        const QString &name = read ? controls.read : controls.set;
+        if (!name.isEmpty() && !(read && !row->settable() && row->readMnemonic == u"gp"))
+            senders.push_back({name, {.row = row, .read = read}});
     }
-    return names;
+    return senders;
 }
 
-QStringList forcedOutputRadios(const QString &infix)
+// The buttons that set and read the X and Y selects of an LT output together.
+std::vector<Sender> combinedButtons()
 {
-    QStringList names;
-    for (const QString &output : {u"PT"_s, u"LT"_s})
-        for (int n = 1; n <= 4; ++n)
-            for (const QString &state : {u"Normal1"_s, u"On1"_s, u"Off1"_s})
-                names.append(u"rb"_s + infix + output + QString::number(n) + state);
-    return names;
-}
-
-QStringList debugIoRadios()
-{
-    QStringList names;
-    for (const QString &row : {u"EDS1"_s, u"EDS2"_s, u"ECS1"_s, u"ECS2"_s}) {
-        const QString base = u"rb"_s + row.left(3);
-        const QChar n = row.at(3);
-        names << base + n + u"Normal1"_s << base + n + u"4On1"_s << base + n + u"4Off1"_s;
+    std::vector<Sender> senders;
+    for (const bool read : {false, true}) {
+        for (int n = 1; n <= 4; ++n) {
+            const CombinedControls &line = ControlMap::instance().combined(n);
+            senders.push_back({read ? line.read : line.set, {.number = n, .read = read}});
+        }
     }
-    return names;
+    return senders;
+}
+
+// The three choices of every forced-output row of the groups, each bound to its row and
+// the state it selects.
+std::vector<Sender> forcedChoices(std::initializer_list<RowGroup> groups)
+{
+    std::vector<Sender> senders;
+    for (const RowGroup group : groups) {
+        for (const ForcedRow &row : forcedRows(group)) {
+            for (const ForcedState state : {ForcedState::Normal, ForcedState::On, ForcedState::Off})
+                senders.push_back(
+                    {ControlMap::instance().radio(row, state), {.forced = &row, .state = state}});
+        }
+    }
+    return senders;
+}
+
+std::vector<Sender> pulseButtons(RowGroup group)
+{
+    std::vector<Sender> senders;
+    for (const ForcedRow &row : forcedRows(group))
+        senders.push_back({ControlMap::instance().pulseButton(row), {.forced = &row}});
+    return senders;
+}
+
+std::vector<Sender> singlePositionButtons(bool read)
+{
+    std::vector<Sender> senders;
+    for (int n = 1; n <= 4; ++n) {
+        const SinglePositionControls &row = ControlMap::instance().singlePosition(n);
+        senders.push_back({read ? row.read : row.set, {.number = n, .read = read}});
+    }
+    return senders;
 }
 
 std::vector<HandlerRow> makeTable()
 {
     using E = EventKind;
     return {
-        {HANDLER(ParameterController, btnSetClick), E::Click,
-         catalogueButtons(&ParamRow::setButton)},
-        {HANDLER(ParameterController, btnGetClick), E::Click,
-         catalogueButtons(&ParamRow::readButton)},
-        {HANDLER(ParameterController, btnLtxyClick), E::Click,
-         family(u"btnLtxy"_s, 1, 4) + family(u"btnLtxy"_s, 1, 4, u"R"_s)},
+        {HANDLER(ParameterController, btnSetClick), E::Click, rowButtons(false)},
+        {HANDLER(ParameterController, btnGetClick), E::Click, rowButtons(true)},
+        {HANDLER(ParameterController, btnLtxyClick), E::Click, combinedButtons()},
         {HANDLER(ParameterController, btnGpTimerClick), E::Click, {u"btnGpTimer"_s}},
         {HANDLER(ParameterController, btnPtdClick), E::Click, {u"btnPtd"_s}},
         {HANDLER(ParameterController, btnPtdRClick), E::Click, {u"btnPtdR"_s}},
@@ -115,7 +145,7 @@ std::vector<HandlerRow> makeTable()
         {HANDLER(ParameterController, btnPtlRClick), E::Click, {u"btnPtlR"_s}},
         {HANDLER(SyncController, btnSynClick),
          E::Click,
-         {u"btnSynDriverToUi"_s, u"btnSynUiToDriver"_s}},
+         {{u"btnSynDriverToUi"_s, {.read = true}}, {u"btnSynUiToDriver"_s, {.read = false}}}},
         {HANDLER(BackupController, btnBackUpToFileClick), E::Click, {u"btnBackUpToFile"_s}},
         {HANDLER(BackupController, btnBackUpFormFileClick), E::Click, {u"btnBackUpFormFile"_s}},
         {HANDLER(ConnectionController, cbComportEnter), E::FocusEnter, {u"cbComport"_s}},
@@ -130,30 +160,30 @@ std::vector<HandlerRow> makeTable()
         {HANDLER(PtableController, btnPtTableWriteClick), E::Click, {u"btnPtTableWrite"_s}},
         {HANDLER(PtableController, btnPtTableReadClick), E::Click, {u"btnPtTableRead"_s}},
         {HANDLER(PtableController, btnPtTableRunClick), E::Click, {u"btnPtTableRun"_s}},
-        {HANDLER(PtableController, btnO1PtpClick), E::Click, family(u"btnO1Ptp"_s, 1, 4)},
-        {HANDLER(PtableController, btnO1PtpRClick), E::Click, family(u"btnO1Ptp"_s, 1, 4, u"R"_s)},
+        {HANDLER(PtableController, btnO1PtpClick), E::Click, singlePositionButtons(false)},
+        {HANDLER(PtableController, btnO1PtpRClick), E::Click, singlePositionButtons(true)},
         {HANDLER(DiagnosticsController, cbEngineerTestClick),
          E::CheckClick,
          {u"cbEngineerTest"_s, u"cbO1EngineerTest"_s}},
         {HANDLER(DiagnosticsController, rbTriggerTestClick), E::CheckClick,
-         forcedOutputRadios({}) + debugIoRadios()},
+         forcedChoices({RowGroup::Engineering, RowGroup::DebugIo})},
         {HANDLER(DiagnosticsController, btnEngineerPulseClick), E::Click,
-         family(u"btnCmdEpp"_s, 1, 4) + family(u"btnCmdElp"_s, 1, 4)},
-        {HANDLER(DiagnosticsController, btnEtLtClick), E::Click, family(u"btnEtLt"_s, 1, 4)},
+         pulseButtons(RowGroup::Engineering)},
+        {HANDLER(DiagnosticsController, btnEtLtClick), E::Click, numbered(u"btnEtLt"_s)},
         {HANDLER(DiagnosticsController, rbO1TriggerTestClick), E::CheckClick,
-         forcedOutputRadios(u"O1"_s)},
+         forcedChoices({RowGroup::SecondEngineering})},
         {HANDLER(DiagnosticsController, btnEngTestPulseClick), E::Click,
-         family(u"btnEngTestPulsePt"_s, 1, 4) + family(u"btnEngTestPulseLt"_s, 1, 4)},
-        {HANDLER(TForm1, btnLT1PulseClick), E::Click, family(u"btnLT"_s, 1, 4, u"Pulse"_s)},
+         pulseButtons(RowGroup::SecondEngineering)},
+        {HANDLER(TForm1, btnLT1PulseClick), E::Click, numbered(u"btnLT"_s, u"Pulse"_s)},
         {HANDLER(DiagnosticsController, timPtPulseTimer), E::TimerTick, {u"timPtPulse"_s}},
         {HANDLER(DiagnosticsController, timLtPulseTimer), E::TimerTick, {u"timLtPulse"_s}},
         {HANDLER(DiagnosticsController, btnSelfTestOutputClick),
          E::Click,
-         {u"btnSelfTestOutput1"_s, u"btnSelfTestOutput2"_s}},
+         {{u"btnSelfTestOutput1"_s, {.number = 1}}, {u"btnSelfTestOutput2"_s, {.number = 2}}}},
         {HANDLER(DiagnosticsController, btnSelfTestInputClick), E::Click, {u"btnSelfTestInput"_s}},
         {HANDLER(DiagnosticsController, btnO1SelfTestOutputClick),
          E::Click,
-         {u"btnO1SelfTestOutput1"_s, u"btnO1SelfTestOutput2"_s}},
+         {{u"btnO1SelfTestOutput1"_s, {.number = 1}}, {u"btnO1SelfTestOutput2"_s, {.number = 2}}}},
         {HANDLER(DiagnosticsController, btnO1SelfTestInputClick),
          E::Click,
          {u"btnO1SelfTestInput"_s}},
@@ -178,6 +208,15 @@ const std::vector<HandlerRow> &handlerTable()
 {
     static const std::vector<HandlerRow> table = makeTable();
     return table;
+}
+
+const Sender *HandlerRow::sender(const QString &senderName) const
+{
+    for (const Sender &candidate : senders) {
+        if (candidate.name == senderName)
+            return &candidate;
+    }
+    return nullptr;
 }
 
 const HandlerRow *findHandler(const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagnostics/forced_rows.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,7 @@
 
 class QObject;
 class TForm1;
+struct ParamRow;
 
 // How a control raises its handler.
 enum class EventKind {
@@ -27,12 +30,37 @@ enum class EventKind {
     WindowClose,
 };
 
-// What an event hands its handler: the control that raised it, and the typed key or the
-// number of received characters for the handlers that take one.
+// What a control stands for, bound to it when the handler table is made, so that a
+// handler learns its row, output or state without reading the control's name.
+struct Binding {
+    // A parameter row's Set or Read button.
+    const ParamRow *row = nullptr;
+    // An output, connector or line of four, 1 to 4; 0 where none is bound.
+    int number = 0;
+    // The Read one of a Set and Read pair.
+    bool read = false;
+    // A forced-output row's choice or Pulse button, and the state a choice selects.
+    const ForcedRow *forced = nullptr;
+    ForcedState state = ForcedState::Normal;
+};
+
+// One control that raises a handler, by name, with what it stands for.
+struct Sender {
+    Sender(const QString &senderName, const Binding &bound = {}) : name(senderName), binding(bound)
+    {
+    }
+
+    QString name;
+    Binding binding;
+};
+
+// What an event hands its handler: the control that raised it and what it stands for,
+// and the typed key or the number of received characters for the handlers that take one.
 struct HandlerEvent {
     QObject *sender = nullptr;
     QChar key = {};
     qint64 count = 0;
+    Binding binding = {};
 };
 
 // Runs a handler's method on the window or on the controller that holds it.
@@ -43,7 +71,10 @@ struct HandlerRow {
     QString name;
     HandlerCall call;
     EventKind event;
-    QStringList senders;
+    std::vector<Sender> senders;
+
+    // The sender of that name; nullptr when it does not raise this handler.
+    const Sender *sender(const QString &senderName) const;
 };
 
 // Every handler of the main window, once each.

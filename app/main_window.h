@@ -15,6 +15,7 @@ class SerialPort;
 class Controllers;
 struct HandlerEvent;
 struct HandlerRow;
+struct Binding;
 
 // The main window: builds its controls from the composition tables, owns the port, the
 // link, the log and the state, and hands every event to the controller that handles it.
@@ -52,7 +53,7 @@ public:
     void FormClose();
     void mmCloseClick();
     void mmAboutClick();
-    void btnLT1PulseClick(QObject *sender);
+    void btnLT1PulseClick(const HandlerEvent &event);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -63,7 +64,7 @@ private:
     void buildMenu();
     void buildComponents();
     void wireEvents();
-    void wire(const HandlerRow &row, QObject *sender);
+    void wire(const HandlerRow &row, QObject *sender, const Binding &binding);
     void fire(const HandlerRow &row, const HandlerEvent &event);
     // Errors that escape a handler end it; the user sees their text, the window goes on.
     // A serial failure has closed the port, so the window then shows the port closed.

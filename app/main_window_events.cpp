@@ -21,7 +21,9 @@ bool TForm1::runNamedHandler(const QString &handler, QObject *sender)
     const HandlerRow *row = findHandler(handler);
     if (!row)
         return false;
-    fire(*row, {.sender = sender});
+    // A control raises the handler with what it was bound to when wired.
+    const Sender *bound = sender ? row->sender(sender->objectName()) : nullptr;
+    fire(*row, {.sender = sender, .binding = bound ? bound->binding : Binding{}});
     return true;
 }
 
@@ -33,9 +35,9 @@ void TForm1::fire(const HandlerRow &row, const HandlerEvent &event)
 void TForm1::wireEvents()
 {
     for (const HandlerRow &row : handlerTable()) {
-        for (const QString &name : row.senders) {
-            if (QObject *sender = m_ctx.names.object(name))
-                wire(row, sender);
+        for (const Sender &sender : row.senders) {
+            if (QObject *object = m_ctx.names.object(sender.name))
+                wire(row, object, sender.binding);
         }
     }
     // Keeps the link's connection way in step with the selector, which no handler raises.
@@ -45,10 +47,12 @@ void TForm1::wireEvents()
         });
 }
 
-void TForm1::wire(const HandlerRow &row, QObject *sender)
+void TForm1::wire(const HandlerRow &row, QObject *sender, const Binding &binding)
 {
     const HandlerRow *handler = &row;
-    auto raised = [this, handler, sender] { fire(*handler, {.sender = sender}); };
+    auto raised = [this, handler, sender, binding] {
+        fire(*handler, {.sender = sender, .binding = binding});
+    };
     switch (row.event) {
     case EventKind::Click:
         if (auto *action = qobject_cast<QAction *>(sender))
@@ -117,10 +121,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::btnLT1PulseClick(QObject *sender)
+void TForm1::btnLT1PulseClick(const HandlerEvent &event)
 {
-    keepOneTrainToggleDown(sender);
-    controller<DiagnosticsController>().btnLT1PulseClick(sender);
+    keepOneTrainToggleDown(event.sender);
+    controller<DiagnosticsController>().btnLT1PulseClick(event.binding);
 }
 
 // The four train toggles act as one group in which at most one is down and all may be up.
@@ -129,8 +133,8 @@ void TForm1::keepOneTrainToggleDown(QObject *pressed)
     auto *button = qobject_cast<QAbstractButton *>(pressed);
     if (!button || !button->isChecked())
         return;
-    for (int n = 1; n <= 4; ++n) {
-        auto *other = control<QAbstractButton>(u"btnLT"_s + QString::number(n) + u"Pulse"_s);
+    for (const Sender &toggle : findHandler(u"btnLT1PulseClick"_s)->senders) {
+        auto *other = control<QAbstractButton>(toggle.name);
         if (other && other != button)
             other->setChecked(false);
     }

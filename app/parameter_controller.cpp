@@ -2,8 +2,11 @@
 
 #include "app/app_context.h"
 #include "app/controllers.h"
+#include "app/handler_table.h"
+#include "app/widgets/radio_group.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -12,42 +15,79 @@ ParameterController::ParameterController(AppContext &context)
 {
 }
 
-void ParameterController::btnSetClick(QObject *sender)
+void ParameterController::btnSetClick(const Binding &binding)
 {
-    if (sender)
-        m_access.setClick(sender->objectName());
+    if (binding.row)
+        m_access.set(*binding.row);
 }
 
-void ParameterController::btnGetClick(QObject *sender)
+void ParameterController::btnGetClick(const Binding &binding)
 {
-    if (sender)
-        m_access.getClick(sender->objectName());
+    if (binding.row)
+        m_access.read(*binding.row);
 }
 
+const ParamRow *ParameterController::selectedPinRow(const QString &mnemonic) const
+{
+    const auto *selector = m_ctx.names.get<RadioGroup>(u"rgPageTriggerTableSelect"_s);
+    const int index = selector ? selector->itemIndex() : -1;
+    return index >= 0 && index < 4 ? findRow({mnemonic, index + 1}) : nullptr;
+}
+
+void ParameterController::setSelectedPin(const QString &mnemonic, const QString &edit)
+{
+    const ParamRow *row = selectedPinRow(mnemonic);
+    const auto *field = m_ctx.names.get<QLineEdit>(edit);
+    if (!row || !field)
+        return;
+    m_controls.setText(row->allSlotRefs().first(), field->text());
+    m_access.set(*row);
+}
+
+void ParameterController::readSelectedPin(const QString &mnemonic, const QString &edit)
+{
+    const ParamRow *row = selectedPinRow(mnemonic);
+    auto *field = m_ctx.names.get<QLineEdit>(edit);
+    if (!row || !field)
+        return;
+    m_access.read(*row);
+    field->setText(m_controls.text(row->allSlotRefs().first()));
+}
+
+// The table page's own edits stand for the pulse width and reload position of the output
+// its selector shows.
 void ParameterController::btnPtdClick()
 {
-    m_access.setSelectedPin(PinField::PulseWidth);
+    setSelectedPin(u"ptd"_s, u"edtPtd"_s);
 }
 
 void ParameterController::btnPtdRClick()
 {
-    m_access.readSelectedPin(PinField::PulseWidth);
+    readSelectedPin(u"ptd"_s, u"edtPtd"_s);
 }
 
 void ParameterController::btnPtlClick()
 {
-    m_access.setSelectedPin(PinField::ReloadPosition);
+    setSelectedPin(u"ptl"_s, u"edtPtl"_s);
 }
 
 void ParameterController::btnPtlRClick()
 {
-    m_access.readSelectedPin(PinField::ReloadPosition);
+    readSelectedPin(u"ptl"_s, u"edtPtl"_s);
 }
 
-void ParameterController::btnLtxyClick(QObject *sender)
+// The X select then the Y select of one LT output; a failed X conversion leaves Y unread.
+void ParameterController::btnLtxyClick(const Binding &binding)
 {
-    if (sender)
-        m_access.ltxyClick(sender->objectName());
+    for (const QString &mnemonic : {u"ltx"_s, u"lty"_s}) {
+        const ParamRow *row = findRow({mnemonic, binding.number});
+        if (!row)
+            return;
+        if (binding.read)
+            m_access.read(*row);
+        else
+            m_access.set(*row);
+    }
 }
 
 void ParameterController::btnGpTimerClick()
@@ -66,7 +106,8 @@ void ParameterController::Timer1Timer()
     if (++state.timerTick > kPollDivider) {
         state.timerTick = 1;
         if (state.pollPosition)
-            m_access.getClick(u"btnGpTimer"_s);
+            if (const ParamRow *position = findRow({u"gp"_s}))
+                m_access.read(*position);
     }
     if (m_ctx.controllers)
         m_ctx.controllers->get<DiagnosticsController>().selfTestStep();

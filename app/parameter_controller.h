@@ -7,7 +7,7 @@
 #include <QtGlobal>
 
 struct AppContext;
-class QObject;
+struct Binding;
 
 // Set and Read of the parameter rows, the traffic log pane, receive events and the periodic timer.
 // A Read whose reply is not an integer throws ConversionError; it is left to end the
@@ -20,13 +20,13 @@ public:
 
     explicit ParameterController(AppContext &context);
 
-    void btnSetClick(QObject *sender);
-    void btnGetClick(QObject *sender);
+    void btnSetClick(const Binding &binding);
+    void btnGetClick(const Binding &binding);
     void btnPtdClick();
     void btnPtdRClick();
     void btnPtlClick();
     void btnPtlRClick();
-    void btnLtxyClick(QObject *sender);
+    void btnLtxyClick(const Binding &binding);
     void btnGpTimerClick();
     void Timer1Timer();
     void btnUartListClearClick();
@@ -36,6 +36,12 @@ public:
     ParameterAccess &access() { return m_access; }
 
 private:
+    // The row of the PT output chosen in the table page's output selector, from the family
+    // whose value the page's own edit stands for; nullptr while no output is chosen.
+    const ParamRow *selectedPinRow(const QString &mnemonic) const;
+    void setSelectedPin(const QString &mnemonic, const QString &edit);
+    void readSelectedPin(const QString &mnemonic, const QString &edit);
+
     AppContext &m_ctx;
     WidgetValueSlots m_controls;
     ParameterAccess m_access;

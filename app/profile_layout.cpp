@@ -1,12 +1,18 @@
 #include "app/profile_layout.h"
 
 #include "app/composition/composition.h"
+#include "app/control_map.h"
 #include "device/line_stacking.h"
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
+
+// At most this many controls stand on one line.
+constexpr int kLineSlots = 7;
 
 struct SlotGeometry {
     int left;
@@ -55,20 +61,96 @@ const std::array<SlotGeometry, kLineSlots> &slotsOf(LineShape shape)
     return kShapeA;
 }
 
+using LineControls = std::array<QString, kLineSlots>;
+
+// The controls of a parameter row's line: label, Set, Read, then its values (four to a line
+// where a row has more) with a unit label after the value where there is one.
+LineControls rowLineControls(const ParamRow &row, const LayoutLine &line)
+{
+    const ControlMap &map = ControlMap::instance();
+    const RowControls &controls = map.row(row.key());
+    if (line.shape == LineShape::E)
+        return {controls.note};
+    if (row.key().mnemonic == u"plc") {
+        // The five channels share the line of channel 0: its label, then each Set button.
+        LineControls plc{controls.label};
+        for (int channel = 0; channel <= 4; ++channel)
+            plc.at(std::size_t(channel) + 1) = map.row({row.key().mnemonic, channel}).set;
+        return plc;
+    }
+    if (row.key().mnemonic == u"ltx") {
+        const int n = row.channel;
+        const CombinedControls &xy = map.combined(n);
+        return {xy.captions.value(0),
+                xy.set,
+                xy.read,
+                controls.values.value(0),
+                xy.captions.value(1),
+                map.row({u"lty"_s, n}).values.value(0),
+                xy.captions.value(2)};
+    }
+    if (!controls.captions.isEmpty()) {
+        // The table-address select: each list followed by its caption.
+        return {controls.label,
+                controls.set,
+                controls.read,
+                controls.values.value(0),
+                controls.captions.value(0),
+                controls.values.value(1),
+                controls.captions.value(1)};
+    }
+    const int perLine = line.shape == LineShape::D ? 4 : 1;
+    const int first = line.part * perLine;
+    LineControls names;
+    if (line.part == 0)
+        names = {controls.label, controls.set, controls.read};
+    for (int i = 0; i < perLine; ++i)
+        names.at(std::size_t(3 + i)) = controls.values.value(first + i);
+    if (perLine == 1)
+        names.at(4) = controls.units.value(first);
+    return names;
+}
+
+// The names of a line's controls, slot by slot; an empty name leaves its slot unused.
+LineControls lineControls(const LayoutLine &line)
+{
+    const ControlMap &map = ControlMap::instance();
+    if (!line.isRow()) {
+        if (line.shape == LineShape::Group)
+            return {map.featureGroup(line.feature)};
+        const int n = int(line.feature) - int(Feature::SinglePosition1) + 1;
+        const SinglePositionControls &single = map.singlePosition(n);
+        return {single.label, single.set, single.read, single.edit};
+    }
+    const ParamRow *row = findRow(line.row());
+    if (!row)
+        return {};
+    if (line.shape == LineShape::Group)
+        return {map.row(row->key()).group};
+    return rowLineControls(*row, line);
+}
+
 void placeLine(QList<ControlPlacement> &placements, const LayoutLine &line, bool shown, int y)
 {
     const auto &geometries = slotsOf(line.shape);
+    const LineControls names = lineControls(line);
     for (int slot = 0; slot < kLineSlots; ++slot) {
-        const QStringView name = line.controls.at(slot);
+        const QString &name = names.at(std::size_t(slot));
         if (name.isEmpty())
             continue;
         const SlotGeometry &geometry = geometries.at(slot);
-        placements.append(
-            {name.toString(), shown, true, geometry.left, y + geometry.dy, geometry.width});
+        placements.append({name, shown, true, geometry.left, y + geometry.dy, geometry.width});
     }
 }
 
 } // namespace
+
+QString sectionGroup(int section)
+{
+    static const std::array<const char16_t *, kSectionCount> kGroups{
+        u"gbBase", u"gbPageTrigger1", u"gbPto", u"gbLineTrigger", u"gbOption"};
+    return QString::fromUtf16(kGroups.at(std::size_t(section - 1)));
+}
 
 int designMemoHeight(QStringView memoName)
 {
@@ -83,13 +165,13 @@ int designMemoHeight(QStringView memoName)
 QList<ControlPlacement> placeProfile(int profile, const MemoHeight &memoHeight)
 {
     const auto advance = [&memoHeight](const LayoutLine &line) {
-        return line.shape == LineShape::E ? memoHeight(line.controls.front()) : kLineStep;
+        return line.shape == LineShape::E ? memoHeight(lineControls(line).front()) : kLineStep;
     };
     QList<ControlPlacement> placements;
     for (const StackedLine &stacked : stackProfile(profile, advance)) {
         const LayoutLine &line = *stacked.line;
         if (line.shape == LineShape::Group)
-            placements.append({line.controls.front().toString(), stacked.shown, false, 0, 0, 0});
+            placements.append({lineControls(line).front(), stacked.shown, false, 0, 0, 0});
         else
             placeLine(placements, line, stacked.shown, kSectionTop + stacked.offset);
     }

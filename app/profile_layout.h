@@ -22,6 +22,9 @@ struct ControlPlacement {
 // The height of a memo, which advances the running top of its section when shown.
 using MemoHeight = std::function<int(QStringView memoName)>;
 
+// The group box that holds stacked section 1 to 5.
+QString sectionGroup(int section);
+
 // The memo heights the window is built with.
 int designMemoHeight(QStringView memoName);
 

@@ -1,6 +1,8 @@
 #include "app/ptable_controller.h"
 
 #include "app/app_context.h"
+#include "app/control_map.h"
+#include "app/handler_table.h"
 #include "app/long_action.h"
 #include "app/widgets/radio_group.h"
 #include "ptable/generator.h"
@@ -16,32 +18,19 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-// Output 1 to 4 of a single-position row's Set button (btnO1Ptp1) or Read button
-// (btnO1Ptp1R); 0 for any other sender.
-int singlePositionOutput(const QObject *sender, bool read)
-{
-    if (!sender)
-        return 0;
-    const QString name = sender->objectName();
-    const QString prefix = u"btnO1Ptp"_s;
-    const qsizetype length = prefix.size() + (read ? 2 : 1);
-    if (name.size() != length || !name.startsWith(prefix) || (read && !name.endsWith(u'R')))
-        return 0;
-    const int n = name.at(prefix.size()).digitValue();
-    return n >= 1 && n <= 4 ? n : 0;
-}
-
-} // namespace
-
 PtableController::PtableController(AppContext &context) : m_ctx(context) {}
 
 int PtableController::selectedOutput() const
 {
     const int k = m_ctx.names.get<RadioGroup>(u"rgPageTriggerTableSelect"_s)->itemIndex();
     return k >= 0 && k <= 3 ? k + 1 : 0;
+}
+
+QLineEdit *PtableController::singlePositionEdit(int n) const
+{
+    if (n < 1 || n > 4)
+        return nullptr;
+    return m_ctx.names.get<QLineEdit>(ControlMap::instance().singlePosition(n).edit);
 }
 
 QPlainTextEdit *PtableController::editor() const
@@ -143,12 +132,13 @@ void PtableController::btnPtTableRunClick()
         reloadTable(m_ctx.link, n);
 }
 
-void PtableController::btnO1PtpClick(QObject *sender)
+void PtableController::btnO1PtpClick(const Binding &binding)
 {
-    const int n = singlePositionOutput(sender, false);
-    if (n == 0)
+    const int n = binding.number;
+    auto *edit = singlePositionEdit(n);
+    if (!edit)
         return;
-    const QString position = m_ctx.names.get<QLineEdit>(u"edtO1Ptp"_s + QString::number(n))->text();
+    const QString position = edit->text();
     const SinglePositionSetOutcome outcome = setSinglePosition(m_ctx.link, n, position);
     showMessages(outcome.messages);
     if (!outcome.done)
@@ -157,10 +147,11 @@ void PtableController::btnO1PtpClick(QObject *sender)
     m_ctx.state.pageTables[n - 1] = outcome.table;
 }
 
-void PtableController::btnO1PtpRClick(QObject *sender)
+void PtableController::btnO1PtpRClick(const Binding &binding)
 {
-    const int n = singlePositionOutput(sender, true);
-    if (n == 0)
+    const int n = binding.number;
+    auto *edit = singlePositionEdit(n);
+    if (!edit)
         return;
     editor()->clear();
     const SinglePositionReadOutcome outcome =
@@ -168,6 +159,6 @@ void PtableController::btnO1PtpRClick(QObject *sender)
     editor()->setPlainText(tableText(outcome.lines));
     showMessages(outcome.messages);
     if (outcome.position)
-        m_ctx.names.get<QLineEdit>(u"edtO1Ptp"_s + QString::number(n))->setText(*outcome.position);
+        edit->setText(*outcome.position);
     m_ctx.state.pageTables[n - 1] = outcome.lines;
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/controllers.h"
+#include "app/handler_table.h"
 #include "app/long_action.h"
 #include "app/window_sync_host.h"
 #include "backup/sync_steps.h"
@@ -33,14 +34,12 @@ template <class Run> void runSync(AppContext &context, const QString &label, Run
 
 SyncController::SyncController(AppContext &context) : m_ctx(context) {}
 
-void SyncController::btnSynClick(QObject *sender)
+// Device to window reads, window to device writes.
+void SyncController::btnSynClick(const Binding &binding)
 {
-    if (!sender)
-        return;
-    const QString button = sender->objectName();
-    if (button == u"btnSynDriverToUi")
+    if (binding.read)
         readAllParameters();
-    else if (button == u"btnSynUiToDriver")
+    else
         writeAllParameters();
 }
 

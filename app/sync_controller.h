@@ -1,7 +1,7 @@
 #pragma once
 
 struct AppContext;
-class QObject;
+struct Binding;
 
 // Whole-device synchronisation in either direction.
 class SyncController
@@ -9,7 +9,7 @@ class SyncController
 public:
     explicit SyncController(AppContext &context);
 
-    void btnSynClick(QObject *sender);
+    void btnSynClick(const Binding &binding);
     void readAllParameters();
     void writeAllParameters();
 

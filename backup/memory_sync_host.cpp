@@ -23,7 +23,7 @@ void MemorySyncHost::transferTable(int n, SyncDirection direction)
 
 void MemorySyncHost::writePtMode()
 {
-    const int mode = m_controls.index(QStringLiteral("rgPtm"));
+    const int mode = m_controls.index(SlotRef{{QStringLiteral("ptm")}, 0});
     if ((mode == 0 || mode == 1) && ptModeWritten(m_profile))
         ::writePtMode(m_link, mode);
 }

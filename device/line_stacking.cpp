@@ -4,11 +4,10 @@
 
 QList<StackedLine> stackProfile(int profile, const LineAdvance &advance)
 {
-    const int column = profileColumn(profile);
     QList<StackedLine> stacked;
     std::array<int, kSectionCount + 1> offset{};
     for (const LayoutLine &line : layoutLines()) {
-        const bool shown = featureShown(line.row, column);
+        const bool shown = lineShown(line, profile);
         if (line.shape == LineShape::Group) {
             stacked.append({&line, shown, 0});
             continue;

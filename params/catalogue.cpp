@@ -10,165 +10,80 @@ enum class Channels { None, Zero, OneToFour, ZeroToFour };
 
 struct ValueDef {
     Encoding encoding = Encoding::None;
-    // %1 stands for the channel, %2 for the box (1 to n) of masks and pairs.
-    const char16_t *slot = u"";
     int itemCount = 0;
 };
 
+// One family of rows, one row per channel. shown and synced are ten flags for profiles 0
+// to 9: where the window offers the row, and where synchronisation and backup cover it.
 struct Family {
     const char16_t *mnemonic;
     const char16_t *readMnemonic;
     Channels channels;
-    const char16_t *setButton;
-    const char16_t *readButton;
     ValueDef value;
     ValueDef second;
     bool hidden;
     const char16_t *readPrefix;
+    const char16_t *shown;
+    const char16_t *synced;
 };
 
 using E = Encoding;
 using C = Channels;
 constexpr bool kHidden = true;
+constexpr const char16_t *kEvery = u"1111111111";
+constexpr const char16_t *kNever = u"0000000000";
+constexpr const char16_t *kFirstVariant = u"0001111111";
 
-// Button and slot names follow the controls of the window; %1 is the channel.
-const std::array kFamilies{
-    Family{u"", u"ver", C::None, u"", u"btnVer", {E::Text, u"edtVer"}, {}, false, u"版本:"},
-    Family{u"fac", u"", C::None, u"btnFac", u"", {}, {}, false, u""},
-    Family{u"fsp", u"", C::None, u"btnFsp", u"", {}, {}, false, u""},
-    Family{u"flp", u"", C::None, u"btnFlp", u"", {}, {}, false, u""},
+// clang-format off
+constexpr std::array kFamilies{
+    Family{u"",    u"ver", C::None,       {E::Text},             {},                     false,   u"版本:", kEvery,        kEvery},
+    Family{u"fac", u"",    C::None,       {},                    {},                     false,   u"",     kEvery,        kNever},
+    Family{u"fsp", u"",    C::None,       {},                    {},                     false,   u"",     kEvery,        kNever},
+    Family{u"flp", u"",    C::None,       {},                    {},                     false,   u"",     kEvery,        kNever},
 
-    Family{u"rsp", u"gp", C::None, u"btnRsp", u"btnGp", {E::Text, u"edtRsp"}, {}, false, u""},
-    Family{u"", u"gp", C::None, u"", u"btnGpTimer", {E::Text, u"edtGpTimer"}, {}, false, u""},
-    Family{u"si0", u"si0", C::None, u"btnSi0", u"btnSi0R", {E::Index, u"cbSi0", 4}, {}, false, u""},
-    Family{u"ifp", u"ifp", C::None, u"btnIfp", u"btnIfpR", {E::Text, u"edtIfp"}, {}, false, u""},
-    Family{u"si1", u"si1", C::None, u"btnSi1", u"btnSi1R", {E::Index, u"cbSi1", 5}, {}, false, u""},
-    Family{u"dir", u"dir", C::None, u"btnDir", u"btnDirR", {E::Index, u"cbDir", 2}, {}, false, u""},
-    Family{u"isp", u"isp", C::None, u"btnIsp", u"btnIspR", {E::Text, u"edtIsp"}, {}, false, u""},
-    Family{u"abs", u"abs", C::None, u"btnAbs", u"btnAbsR", {E::Index, u"cbAbs", 2}, {}, false, u""},
-    Family{u"soe", u"soe", C::Zero, u"btnSoe", u"btnSoeR", {E::Mask8, u"cbSoe%2"}, {}, false, u""},
-    Family{u"soi", u"soi", C::Zero, u"btnSoi", u"btnSoiR", {E::Mask8, u"cbSoi%2"}, {}, false, u""},
+    Family{u"rsp", u"gp",  C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"",    u"gp",  C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kNever},
+    Family{u"si0", u"si0", C::None,       {E::Index, 4},         {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"ifp", u"ifp", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"si1", u"si1", C::None,       {E::Index, 5},         {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"dir", u"dir", C::None,       {E::Index, 2},         {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"isp", u"isp", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"abs", u"abs", C::None,       {E::Index, 2},         {},                     false,   u"",     u"0111111111", u"0111111111"},
+    Family{u"soe", u"soe", C::Zero,       {E::Mask8},            {},                     false,   u"",     u"0000000111", u"0000000111"},
+    Family{u"soi", u"soi", C::Zero,       {E::Mask8},            {},                     false,   u"",     u"0000000111", u"0000000111"},
 
-    // The mode is written by the radio group's selection handler, not by a Set button.
-    Family{
-        u"ptm", u"ptm", C::None, u"", u"btnPtmR", {E::RadioIndex, u"rgPtm", 2}, {}, kHidden, u""},
-    Family{u"ptp",
-           u"ptp",
-           C::OneToFour,
-           u"btnPtp%1",
-           u"btnPtp%1R",
-           {E::Text, u"edtPtp%1"},
-           {},
-           false,
-           u""},
-    Family{u"ptj",
-           u"",
-           C::None,
-           u"btnPtj",
-           u"",
-           {E::Index, u"cbPtj1", 5},
-           {E::IndexPlusOne, u"cbPtj2", 89},
-           false,
-           u""},
-    Family{u"ptd",
-           u"ptd",
-           C::OneToFour,
-           u"btnPtd%1",
-           u"btnPtd%1R",
-           {E::Text, u"edtPtd%1"},
-           {},
-           false,
-           u""},
-    Family{u"ple", u"ple", C::None, u"btnPle", u"btnPleR", {E::Index, u"cbPle", 2}, {}, false, u""},
-    Family{u"plc", u"", C::ZeroToFour, u"btnPlc%1", u"", {}, {}, false, u""},
-    Family{u"pls",
-           u"pls",
-           C::OneToFour,
-           u"btnPls%1",
-           u"btnPls%1R",
-           {E::Text, u"edtPls%1"},
-           {},
-           false,
-           u""},
-    Family{u"ptl",
-           u"ptl",
-           C::OneToFour,
-           u"btnPtl%1",
-           u"btnPtl%1R",
-           {E::Text, u"edtPtl%1"},
-           {},
-           kHidden,
-           u""},
-    Family{u"pto",
-           u"pto",
-           C::OneToFour,
-           u"btnPto%1",
-           u"btnPto%1R",
-           {E::Mask4, u"cbPto%1%2"},
-           {},
-           false,
-           u""},
+    // The mode is written by the mode selector's selection handler, not by a Set of its own.
+    Family{u"ptm", u"ptm", C::None,       {E::RadioIndex, 2},    {},                     kHidden, u"",     kEvery,        kFirstVariant},
+    Family{u"ptp", u"ptp", C::OneToFour,  {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"ptj", u"",    C::None,       {E::Index, 5},         {E::IndexPlusOne, 89},  false,   u"",     u"0000011111", kNever},
+    Family{u"ptd", u"ptd", C::OneToFour,  {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"ple", u"ple", C::None,       {E::Index, 2},         {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"plc", u"",    C::ZeroToFour, {},                    {},                     false,   u"",     kFirstVariant, kNever},
+    Family{u"pls", u"pls", C::OneToFour,  {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"ptl", u"ptl", C::OneToFour,  {E::Text},             {},                     kHidden, u"",     kEvery,        kEvery},
+    Family{u"pto", u"pto", C::OneToFour,  {E::Mask4},            {},                     false,   u"",     u"0000000001", u"0000000001"},
 
-    Family{u"lti", u"lti", C::None, u"btnLti", u"btnLtiR", {E::Index, u"cbLti", 2}, {}, false, u""},
-    Family{u"ifl", u"ifl", C::None, u"btnIfl", u"btnIflR", {E::Text, u"edtIfl"}, {}, false, u""},
-    Family{u"mul", u"mul", C::None, u"btnMul", u"btnMulR", {E::Text, u"edtMul"}, {}, false, u""},
-    Family{u"div", u"div", C::None, u"btnDiv", u"btnDivR", {E::Text, u"edtDiv"}, {}, false, u""},
-    Family{u"drp", u"drp", C::None, u"btnDrp", u"btnDrpR", {E::Text, u"edtDrp"}, {}, false, u""},
-    Family{u"ltm",
-           u"ltm",
-           C::OneToFour,
-           u"btnLtm%1",
-           u"btnLtm%1R",
-           {E::Index, u"cbLtm%1", 10},
-           {},
-           false,
-           u""},
-    Family{u"ltd",
-           u"ltd",
-           C::OneToFour,
-           u"btnLtd%1",
-           u"btnLtd%1R",
-           {E::Text, u"edtLtd%1"},
-           {},
-           false,
-           u""},
-    Family{u"ltx",
-           u"ltx",
-           C::OneToFour,
-           u"btnLtx%1",
-           u"btnLtx%1R",
-           {E::Index, u"cbLtx%1", 31},
-           {},
-           kHidden,
-           u""},
-    Family{u"lty",
-           u"lty",
-           C::OneToFour,
-           u"btnLty%1",
-           u"btnLty%1R",
-           {E::Index, u"cbLty%1", 31},
-           {},
-           kHidden,
-           u""},
-    Family{u"lto",
-           u"lto",
-           C::OneToFour,
-           u"btnLto%1",
-           u"btnLto%1R",
-           {E::Mask4, u"cbLto%1%2"},
-           {},
-           false,
-           u""},
+    Family{u"lti", u"lti", C::None,       {E::Index, 2},         {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"ifl", u"ifl", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"mul", u"mul", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"div", u"div", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"drp", u"drp", C::None,       {E::Text},             {},                     false,   u"",     u"1111010111", kEvery},
+    Family{u"ltm", u"ltm", C::OneToFour,  {E::Index, 10},        {},                     false,   u"",     u"1111010100", u"1111010100"},
+    Family{u"ltd", u"ltd", C::OneToFour,  {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
+    // The X and Y selects are offered together on one line per output.
+    Family{u"ltx", u"ltx", C::OneToFour,  {E::Index, 31},        {},                     kHidden, u"",     u"0000101011", u"0000101011"},
+    Family{u"lty", u"lty", C::OneToFour,  {E::Index, 31},        {},                     kHidden, u"",     u"0000101011", u"0000101011"},
+    Family{u"lto", u"lto", C::OneToFour,  {E::Mask4},            {},                     false,   u"",     u"0000101011", u"0000101011"},
 
-    Family{u"lts", u"lts", C::None, u"btnLts", u"btnLtsR", {E::Text, u"edtLts"}, {}, false, u""},
-    Family{u"pts", u"pts", C::None, u"btnPts", u"btnPtsR", {E::Text, u"edtPts"}, {}, false, u""},
-    Family{u"od", u"od", C::None, u"btnOd", u"btnOdR", {E::TextPair, u"edtOd%2"}, {}, false, u""},
+    Family{u"lts", u"lts", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"pts", u"pts", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"od",  u"od",  C::None,       {E::TextPair},         {},                     false,   u"",     kEvery,        kEvery},
 
-    Family{u"dsw", u"dsw", C::None, u"btnDsw", u"btnDswR", {E::Text, u"edtDsw"}, {}, false, u""},
-    Family{
-        u"rto", u"rto", C::None, u"btnRto", u"btnRtoR", {E::TextPair, u"edtRto%2"}, {}, false, u""},
-    Family{u"", u"gsw", C::None, u"", u"btnGsw", {E::Text, u"edtGsw"}, {}, false, u""},
+    Family{u"dsw", u"dsw", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kNever},
+    Family{u"rto", u"rto", C::None,       {E::TextPair},         {},                     false,   u"",     kEvery,        kNever},
+    Family{u"",    u"gsw", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kNever},
 };
+// clang-format on
 
 QList<int> channelsOf(Channels channels)
 {
@@ -185,22 +100,6 @@ QList<int> channelsOf(Channels channels)
     return {};
 }
 
-QString expand(const char16_t *pattern, int channel, int box = 0)
-{
-    QString name = QString::fromUtf16(pattern);
-    name.replace(QStringLiteral("%1"), QString::number(channel));
-    name.replace(QStringLiteral("%2"), QString::number(box));
-    return name;
-}
-
-ParamValue valueOf(const ValueDef &def, int channel)
-{
-    ParamValue value{def.encoding, {}, def.itemCount};
-    for (int box = 1; box <= encodingRule(def.encoding).slotCount; ++box)
-        value.slotNames.append(expand(def.slot, channel, box));
-    return value;
-}
-
 QList<ParamRow> buildCatalogue()
 {
     QList<ParamRow> rows;
@@ -210,41 +109,35 @@ QList<ParamRow> buildCatalogue()
             row.mnemonic = QString::fromUtf16(family.mnemonic);
             row.readMnemonic = QString::fromUtf16(family.readMnemonic);
             row.channel = channel;
+            const ParamKey key = row.key();
+            int slot = 0;
             for (const ValueDef &def : {family.value, family.second}) {
-                if (def.encoding != Encoding::None)
-                    row.values.append(valueOf(def, channel));
+                if (def.encoding == Encoding::None)
+                    continue;
+                ParamValue value{def.encoding, {}, def.itemCount};
+                for (int i = 0; i < encodingRule(def.encoding).slotCount; ++i)
+                    value.slotRefs.append({key, slot++});
+                row.values.append(value);
             }
-            row.setButton = expand(family.setButton, channel);
-            row.readButton = expand(family.readButton, channel);
             row.hidden = family.hidden;
             row.readPrefix = QString::fromUtf16(family.readPrefix);
+            row.shownOn = ProfileSet(family.shown);
+            row.syncedOn = ProfileSet(family.synced);
             rows.append(row);
         }
     }
     return rows;
 }
 
-struct ButtonIndex {
-    QHash<QString, const ParamRow *> set;
-    QHash<QString, const ParamRow *> read;
-};
-
-const ButtonIndex &buttonIndex()
-{
-    static const ButtonIndex index = [] {
-        ButtonIndex built;
-        for (const ParamRow &row : catalogue()) {
-            if (!row.setButton.isEmpty())
-                built.set.insert(row.setButton, &row);
-            if (!row.readButton.isEmpty())
-                built.read.insert(row.readButton, &row);
-        }
-        return built;
-    }();
-    return index;
-}
-
 } // namespace
+
+QList<SlotRef> ParamRow::allSlotRefs() const
+{
+    QList<SlotRef> refs;
+    for (const ParamValue &value : values)
+        refs += value.slotRefs;
+    return refs;
+}
 
 const QList<ParamRow> &catalogue()
 {
@@ -252,14 +145,15 @@ const QList<ParamRow> &catalogue()
     return rows;
 }
 
-const ParamRow *rowForSetButton(const QString &button)
+const ParamRow *findRow(const ParamKey &key)
 {
-    return buttonIndex().set.value(button);
-}
-
-const ParamRow *rowForReadButton(const QString &button)
-{
-    return buttonIndex().read.value(button);
+    static const QHash<ParamKey, const ParamRow *> byKey = [] {
+        QHash<ParamKey, const ParamRow *> index;
+        for (const ParamRow &row : catalogue())
+            index.insert(row.key(), &row);
+        return index;
+    }();
+    return byKey.value(key);
 }
 
 const ParamRow *findSetRow(const QString &mnemonic, int channel)

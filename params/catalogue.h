@@ -1,20 +1,21 @@
 #pragma once
 
 #include "params/encodings.h"
+#include "params/param_key.h"
+#include "params/profile_set.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // One value of a row and the controls that hold it.
 struct ParamValue {
     Encoding encoding = Encoding::None;
-    QStringList slotNames;
+    QList<SlotRef> slotRefs;
     // Items of an index slot's list; 0 for other kinds.
     int itemCount = 0;
 };
 
-// One row of the catalogue: a device parameter of one channel, named by its buttons.
+// One row of the catalogue: a device parameter of one channel.
 struct ParamRow {
     // The set or action command; empty for rows that are only read.
     QString mnemonic;
@@ -23,24 +24,31 @@ struct ParamRow {
     // -1 when the commands carry no channel.
     int channel = -1;
     QList<ParamValue> values;
-    QString setButton;
-    QString readButton;
-    // The row's controls lie in a group that is never shown.
+    // The row's own Set and Read lie in a group that is never shown; its value may still be
+    // offered elsewhere (a combined line, the table page's edits, the mode selector).
     bool hidden = false;
     // Put in front of the reply when it is shown.
     QString readPrefix;
+    // The profiles whose window offers the row. Rows that sit in fixed places (the first
+    // page, the table page, the Debug page) are offered on every profile.
+    ProfileSet shownOn;
+    // The profiles whose synchronisation and backup cover the row; empty where they never
+    // do. It differs from shownOn by design: a row may be synchronised while the window
+    // hides it (drp on profiles 4 and 6; ptl, ltx, lty and ptm, whose own buttons are hidden).
+    ProfileSet syncedOn;
 
+    ParamKey key() const { return {mnemonic.isEmpty() ? readMnemonic : mnemonic, channel}; }
     bool hasChannel() const { return channel >= 0; }
     bool settable() const { return !mnemonic.isEmpty(); }
     bool readable() const { return !readMnemonic.isEmpty(); }
+    // Every control of the row's values, in order.
+    QList<SlotRef> allSlotRefs() const;
 };
 
 const QList<ParamRow> &catalogue();
 
-// nullptr when the button is not a Set (or flash) button of a row.
-const ParamRow *rowForSetButton(const QString &button);
-// nullptr when the button is not a Read button of a row.
-const ParamRow *rowForReadButton(const QString &button);
+// nullptr when no row has that key.
+const ParamRow *findRow(const ParamKey &key);
 
 // The first row whose set (or read) command has this mnemonic and channel (-1: none).
 const ParamRow *findSetRow(const QString &mnemonic, int channel);

@@ -9,69 +9,69 @@
 namespace
 {
 
-QString encodeNothing(const QStringList &, const ValueSlots &)
+QString encodeNothing(const QList<SlotRef> &, const ValueSlots &)
 {
     return {};
 }
 
-void decodeNothing(const QStringList &, const QString &, ValueSlots &) {}
+void decodeNothing(const QList<SlotRef> &, const QString &, ValueSlots &) {}
 
-QString encodeText(const QStringList &names, const ValueSlots &controls)
+QString encodeText(const QList<SlotRef> &refs, const ValueSlots &controls)
 {
-    return controls.text(names.at(0));
+    return controls.text(refs.at(0));
 }
 
-void decodeText(const QStringList &names, const QString &reply, ValueSlots &controls)
+void decodeText(const QList<SlotRef> &refs, const QString &reply, ValueSlots &controls)
 {
-    controls.setText(names.at(0), reply);
+    controls.setText(refs.at(0), reply);
 }
 
-QString encodeIndex(const QStringList &names, const ValueSlots &controls)
+QString encodeIndex(const QList<SlotRef> &refs, const ValueSlots &controls)
 {
-    return QString::number(controls.index(names.at(0)));
+    return QString::number(controls.index(refs.at(0)));
 }
 
 // A combo box shows no selection for an index that has no item.
-void selectItem(const QString &name, qint64 index, ValueSlots &controls)
+void selectItem(const SlotRef &slot, qint64 index, ValueSlots &controls)
 {
-    const bool hasItem = index >= 0 && index < controls.itemCount(name);
-    controls.setIndex(name, hasItem ? int(index) : -1);
+    const bool hasItem = index >= 0 && index < controls.itemCount(slot);
+    controls.setIndex(slot, hasItem ? int(index) : -1);
 }
 
-void decodeIndex(const QStringList &names, const QString &reply, ValueSlots &controls)
+void decodeIndex(const QList<SlotRef> &refs, const QString &reply, ValueSlots &controls)
 {
-    selectItem(names.at(0), toInteger(reply), controls);
+    selectItem(refs.at(0), toInteger(reply), controls);
 }
 
-ValueRange indexRange(const QStringList &names, const ValueSlots &controls)
+ValueRange indexRange(const QList<SlotRef> &refs, const ValueSlots &controls)
 {
-    return {-1, controls.itemCount(names.at(0)) - 1};
+    return {-1, controls.itemCount(refs.at(0)) - 1};
 }
 
-QString encodeIndexPlusOne(const QStringList &names, const ValueSlots &controls)
+QString encodeIndexPlusOne(const QList<SlotRef> &refs, const ValueSlots &controls)
 {
-    return QString::number(controls.index(names.at(0)) + 1);
+    return QString::number(controls.index(refs.at(0)) + 1);
 }
 
-void decodeIndexPlusOne(const QStringList &names, const QString &reply, ValueSlots &controls)
+void decodeIndexPlusOne(const QList<SlotRef> &refs, const QString &reply, ValueSlots &controls)
 {
-    selectItem(names.at(0), qint64(toInteger(reply)) - 1, controls);
+    selectItem(refs.at(0), qint64(toInteger(reply)) - 1, controls);
 }
 
-ValueRange indexPlusOneRange(const QStringList &names, const ValueSlots &controls)
+ValueRange indexPlusOneRange(const QList<SlotRef> &refs, const ValueSlots &controls)
 {
-    return {0, controls.itemCount(names.at(0))};
+    return {0, controls.itemCount(refs.at(0))};
 }
 
 // A radio group clamps: below -1 nothing is selected, beyond the last item the last one is.
-void decodeRadioIndex(const QStringList &names, const QString &reply, ValueSlots &controls)
+void decodeRadioIndex(const QList<SlotRef> &refs, const QString &reply, ValueSlots &controls)
 {
     const int index = toInteger(reply);
-    const int last = controls.itemCount(names.at(0)) - 1;
-    controls.setIndex(names.at(0), std::clamp(index, -1, std::max(last, -1)));
+    const int last = controls.itemCount(refs.at(0)) - 1;
+    controls.setIndex(refs.at(0), std::clamp(index, -1, std::max(last, -1)));
 }
 
-QString encodeMask(const QStringList &boxes, const ValueSlots &controls)
+QString encodeMask(const QList<SlotRef> &boxes, const ValueSlots &controls)
 {
     int sum = 0;
     for (int i = 0; i < boxes.size(); ++i) {
@@ -81,7 +81,7 @@ QString encodeMask(const QStringList &boxes, const ValueSlots &controls)
     return QString::number(sum);
 }
 
-void decodeMask(const QStringList &boxes, const QString &reply, ValueSlots &controls)
+void decodeMask(const QList<SlotRef> &boxes, const QString &reply, ValueSlots &controls)
 {
     const int value = toInteger(reply);
     // Shifting a negative value rounds down, as the halving of the weights asks.
@@ -89,21 +89,21 @@ void decodeMask(const QStringList &boxes, const QString &reply, ValueSlots &cont
         controls.setChecked(boxes.at(i), ((value >> i) & 1) != 0);
 }
 
-ValueRange maskRange(const QStringList &boxes, const ValueSlots &)
+ValueRange maskRange(const QList<SlotRef> &boxes, const ValueSlots &)
 {
     return {0, (1 << boxes.size()) - 1};
 }
 
-QString encodePair(const QStringList &names, const ValueSlots &controls)
+QString encodePair(const QList<SlotRef> &refs, const ValueSlots &controls)
 {
-    return controls.text(names.at(0)) + QLatin1Char(' ') + controls.text(names.at(1));
+    return controls.text(refs.at(0)) + QLatin1Char(' ') + controls.text(refs.at(1));
 }
 
-void decodePair(const QStringList &names, const QString &reply, ValueSlots &controls)
+void decodePair(const QList<SlotRef> &refs, const QString &reply, ValueSlots &controls)
 {
     const auto [first, second] = Link::unwrapAddressedReply(reply);
-    controls.setText(names.at(0), first);
-    controls.setText(names.at(1), second);
+    controls.setText(refs.at(0), first);
+    controls.setText(refs.at(1), second);
 }
 
 using E = Encoding;

@@ -2,7 +2,7 @@
 
 #include "params/value_slots.h"
 
-#include <QStringList>
+#include <QList>
 
 // How a value travels between a row's controls and the text of its commands.
 enum class Encoding {
@@ -24,7 +24,7 @@ struct ValueRange {
     int high = 0;
 };
 
-// Everything one encoding knows, over the names of the value's controls.
+// Everything one encoding knows, over the value's controls.
 struct EncodingRule {
     Encoding encoding;
     // How many controls hold the value, and of which kind.
@@ -34,12 +34,12 @@ struct EncodingRule {
     int textCount;
     // The value text of a set command from the controls as they stand; nothing is
     // checked or trimmed.
-    QString (*encode)(const QStringList &names, const ValueSlots &controls);
+    QString (*encode)(const QList<SlotRef> &refs, const ValueSlots &controls);
     // Puts a reply into the controls. Number encodings convert the reply to an integer
     // first; when that fails, ConversionError is thrown and no control changes.
-    void (*decode)(const QStringList &names, const QString &reply, ValueSlots &controls);
+    void (*decode)(const QList<SlotRef> &refs, const QString &reply, ValueSlots &controls);
     // The numbers a value may be given as; nullptr where the value is text, taken as it is.
-    ValueRange (*range)(const QStringList &names, const ValueSlots &controls);
+    ValueRange (*range)(const QList<SlotRef> &refs, const ValueSlots &controls);
 };
 
 const EncodingRule &encodingRule(Encoding encoding);

@@ -1,28 +1,28 @@
 #pragma once
 
-#include "params/slot_defs.h"
+#include "params/encodings.h"
 #include "params/value_slots.h"
 
 #include <QHash>
 
-// The value controls held in memory, for the command line and the tests: every slot
-// that parameter access knows, at the window's start values ("0" in edits, item 0
-// selected, boxes clear). Names it does not know read as empty and ignore writes.
+// The value controls held in memory, for the command line and the tests: every slot of
+// the catalogue's rows, at the window's start values ("0" in edits, item 0 selected, boxes
+// clear). Slots it does not know read as empty and ignore writes.
 class MemoryValueSlots : public ValueSlots
 {
 public:
     MemoryValueSlots();
 
-    bool contains(const QString &name) const { return m_slots.contains(name); }
-    SlotKind kind(const QString &name) const { return m_slots.value(name).kind; }
+    bool contains(const SlotRef &slot) const { return m_slots.contains(slot); }
+    SlotKind kind(const SlotRef &slot) const { return m_slots.value(slot).kind; }
 
-    QString text(const QString &name) const override;
-    void setText(const QString &name, const QString &text) override;
-    int index(const QString &name) const override;
-    void setIndex(const QString &name, int index) override;
-    int itemCount(const QString &name) const override;
-    bool checked(const QString &name) const override;
-    void setChecked(const QString &name, bool on) override;
+    QString text(const SlotRef &slot) const override;
+    void setText(const SlotRef &slot, const QString &text) override;
+    int index(const SlotRef &slot) const override;
+    void setIndex(const SlotRef &slot, int index) override;
+    int itemCount(const SlotRef &slot) const override;
+    bool checked(const SlotRef &slot) const override;
+    void setChecked(const SlotRef &slot, bool on) override;
 
 private:
     struct Slot {
@@ -33,5 +33,5 @@ private:
         bool checked = false;
     };
 
-    QHash<QString, Slot> m_slots;
+    QHash<SlotRef, Slot> m_slots;
 };

@@ -23,7 +23,7 @@ QString setCommand(const ParamRow &row, const ValueSlots &controls)
     if (row.hasChannel())
         arguments.append(QString::number(row.channel));
     for (const ParamValue &value : row.values)
-        arguments.append(encodingRule(value.encoding).encode(value.slotNames, controls));
+        arguments.append(encodingRule(value.encoding).encode(value.slotRefs, controls));
     return commandLine(row.mnemonic, arguments);
 }
 
@@ -43,7 +43,7 @@ void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls
     if (row.values.size() != 1)
         return;
     const ParamValue &value = row.values.first();
-    encodingRule(value.encoding).decode(value.slotNames, row.readPrefix + reply, controls);
+    encodingRule(value.encoding).decode(value.slotRefs, row.readPrefix + reply, controls);
 }
 
 bool replyIsValue(const ParamRow &row, const QString &reply)

@@ -2,13 +2,13 @@
 
 #include "params/catalogue.h"
 
-// A value control that parameter access reads or writes, with its kind and, for lists
-// and radio groups, its number of items.
+// A value control of a catalogue row, with its kind and, for lists and radio groups, its
+// number of items.
 struct SlotDef {
-    QString name;
+    SlotRef slot;
     SlotKind kind = SlotKind::Text;
     int itemCount = 0;
 };
 
-// Every slot of the catalogue rows and of the table page's pin-selected edits, once each.
-const QList<SlotDef> &allSlots();
+// Every value control of the catalogue rows, once each, in catalogue order.
+const QList<SlotDef> &allSlotDefs();

@@ -17,8 +17,6 @@ struct SyncStep {
     QStringView mnemonic;
     // -1 when the commands carry no channel.
     int channel;
-    // Ten flags, one per profile 0 to 9: 'x' when the step runs for that profile, '-' when not.
-    QStringView profiles;
 };
 
 // Every step, in order.
@@ -28,6 +26,7 @@ std::span<const SyncStep> syncScope();
 const SyncStep *findSyncStep(QStringView mnemonic, int channel = -1);
 const SyncStep &pageTablesStep();
 
-// Whether the step runs for the profile; a profile outside 0 to 9 (an unidentified unit)
-// follows the rule of device/unidentified_scope.h.
+// Whether the step runs for the profile: the tables always, a parameter where its row's
+// syncedOn holds the profile. A profile outside 0 to 9 (an unidentified unit) follows the
+// rule of params/unidentified_scope.h.
 bool stepInScope(const SyncStep &step, int profile);

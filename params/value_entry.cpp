@@ -11,7 +11,7 @@ QString enterValue(const ParamValue &value, const QStringList &texts, ValueSlots
     const EncodingRule &rule = encodingRule(value.encoding);
     if (!rule.range) {
         for (qsizetype i = 0; i < texts.size(); ++i)
-            controls.setText(value.slotNames.at(i), texts.at(i));
+            controls.setText(value.slotRefs.at(i), texts.at(i));
         return {};
     }
     const QString &text = texts.first();
@@ -21,13 +21,13 @@ QString enterValue(const ParamValue &value, const QStringList &texts, ValueSlots
     } catch (const ConversionError &error) {
         return error.text();
     }
-    const ValueRange range = rule.range(value.slotNames, controls);
+    const ValueRange range = rule.range(value.slotRefs, controls);
     if (number < range.low || number > range.high)
         return QStringLiteral("%1 is out of range %2 to %3")
             .arg(text)
             .arg(range.low)
             .arg(range.high);
-    rule.decode(value.slotNames, QString::number(number), controls);
+    rule.decode(value.slotRefs, QString::number(number), controls);
     return {};
 }
 

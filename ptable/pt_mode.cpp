@@ -1,8 +1,8 @@
 #include "ptable/pt_mode.h"
 
-#include "device/unidentified_scope.h"
 #include "link/link.h"
 #include "params/sync_scope.h"
+#include "params/unidentified_scope.h"
 #include "ptable/table_commands.h"
 
 bool ptModeWritten(int profile)

@@ -207,8 +207,9 @@ void TestApp::everySenderExistsWithItsKindAndRaisesOneHandler()
     for (const HandlerRow &row : handlerTable()) {
         QVERIFY2(!handlers.contains(row.name), qPrintable(row.name));
         handlers.insert(row.name);
-        QVERIFY2(!row.senders.isEmpty(), qPrintable(row.name));
-        for (const QString &name : row.senders) {
+        QVERIFY2(!row.senders.empty(), qPrintable(row.name));
+        for (const Sender &sender : row.senders) {
+            const QString &name = sender.name;
             const QString where = row.name + u" <- "_s + name;
             QObject *object = m_form->context().names.object(name);
             QVERIFY2(object, qPrintable(where));

@@ -1,6 +1,7 @@
 #include "app/composition/composition.h"
 #include "app/profile_layout.h"
 #include "device/feature_matrix.h"
+#include "params/profile_set.h"
 
 #include <QHash>
 #include <QSet>
@@ -60,7 +61,7 @@ private slots:
         // They are built without a place of their own.
         QSet<QString> sections;
         for (int section = 1; section <= kSectionCount; ++section)
-            sections.insert(sectionGroup(section).toString());
+            sections.insert(sectionGroup(section));
         QSet<QString> placed;
         for (const ControlPlacement &p : placeProfile(0))
             placed.insert(p.name);

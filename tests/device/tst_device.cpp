@@ -31,19 +31,24 @@ QByteArray line(const char *text)
 
 const QByteArray kBlank = "        ";
 
-// The stacked lines by their first control's name.
+// A line by what it shows: the row and, after #, its part ("soi 0#1" is the second line
+// of soi's boxes), "group" for a row's group box, or the feature's number.
+QString lineId(const LayoutLine &line)
+{
+    if (!line.isRow())
+        return u"feature %1"_s.arg(int(line.feature));
+    QString id = line.row().text();
+    if (line.shape == LineShape::Group)
+        return id + u" group"_s;
+    return line.part > 0 ? id + u'#' + QString::number(line.part) : id;
+}
+
 QHash<QString, StackedLine> stacked(int profile, const LineAdvance &advance)
 {
-    QHash<QString, StackedLine> byName;
-    for (const StackedLine &line : stackProfile(profile, advance)) {
-        for (const QStringView name : line.line->controls) {
-            if (!name.isEmpty()) {
-                byName.insert(name.toString(), line);
-                break;
-            }
-        }
-    }
-    return byName;
+    QHash<QString, StackedLine> byId;
+    for (const StackedLine &line : stackProfile(profile, advance))
+        byId.insert(lineId(*line.line), line);
+    return byId;
 }
 
 } // namespace
@@ -123,23 +128,22 @@ private slots:
         };
         const auto zero = stacked(0, advance);
         const QList<std::pair<QString, int>> base{
-            {u"labGp"_s, 0},  {u"btnGpTimer"_s, 1}, {u"labSi0"_s, 2}, {u"labIfp"_s, 3},
-            {u"labSi1"_s, 3}, {u"labDir"_s, 4},     {u"labIsp"_s, 5}, {u"labAbs"_s, 6},
-            {u"labSoe"_s, 6}, {u"cbSoi5"_s, 6}};
-        for (const auto &[name, offset] : base)
-            QCOMPARE(zero[name].offset, offset);
-        QVERIFY(!zero[u"labIfp"_s].shown);
-        QVERIFY(zero[u"labSi1"_s].shown);
-        QVERIFY(zero[u"gbO1EngineerTest"_s].shown);
-        QVERIFY(!zero[u"gbPto"_s].shown);
+            {u"rsp"_s, 0}, {u"gp"_s, 1},  {u"si0"_s, 2}, {u"ifp"_s, 3},   {u"si1"_s, 3},
+            {u"dir"_s, 4}, {u"isp"_s, 5}, {u"abs"_s, 6}, {u"soe 0"_s, 6}, {u"soi 0#1"_s, 6}};
+        for (const auto &[id, offset] : base)
+            QCOMPARE(zero[id].offset, offset);
+        QVERIFY(!zero[u"ifp"_s].shown);
+        QVERIFY(zero[u"si1"_s].shown);
+        QVERIFY(zero[u"feature %1"_s.arg(int(Feature::SecondEngineering))].shown);
+        QVERIFY(!zero[u"pto 1 group"_s].shown);
 
         const auto nine = stacked(9, advance);
-        QCOMPARE(nine[u"labLts"_s].offset, 0);
-        QCOMPARE(nine[u"memLts"_s].offset, 1);
-        QCOMPARE(nine[u"labPts"_s].offset, 8);
-        QCOMPARE(nine[u"edtOd2"_s].offset, 10);
-        QCOMPARE(nine[u"memOd"_s].offset, 11);
-        QCOMPARE(nine[u"labPto4"_s].offset, 3);
+        QCOMPARE(nine[u"lts"_s].offset, 0);
+        QCOMPARE(nine[u"lts#1"_s].offset, 1);
+        QCOMPARE(nine[u"pts"_s].offset, 8);
+        QCOMPARE(nine[u"od#1"_s].offset, 10);
+        QCOMPARE(nine[u"od#2"_s].offset, 11);
+        QCOMPARE(nine[u"pto 4"_s].offset, 3);
     }
 
     void scanFindsControllerOnThirdSpeed()

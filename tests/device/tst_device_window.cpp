@@ -1,3 +1,4 @@
+#include "app/connection_controls.h"
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/profile_layout.h"
@@ -58,8 +59,8 @@ struct Window {
 
 bool allListedControlsEnabled(const Window &w, bool enabled)
 {
-    for (const QStringView name : connectionControls()) {
-        if (w.get(name.toString())->isEnabled() != enabled)
+    for (const QString &name : connectionControls()) {
+        if (w.get(name)->isEnabled() != enabled)
             return false;
     }
     return true;
@@ -90,10 +91,96 @@ private slots:
         Window w(new ScriptedPort);
         for (const ControlPlacement &placement : placeProfile(9))
             QVERIFY2(w.get(placement.name), qPrintable(placement.name));
-        for (const QStringView name : connectionControls())
-            QVERIFY2(w.get(name.toString()), qPrintable(name.toString()));
+        for (const QString &name : connectionControls())
+            QVERIFY2(w.get(name), qPrintable(name));
         QVERIFY(w.get<QCheckBox>(u"cbEngineerTest"_s));
         QVERIFY(w.get<QCheckBox>(u"cbO1EngineerTest"_s));
+    }
+
+    // The controls switched with the connection, written out control by control as the
+    // design lists them: the list the window derives from its control map is exactly this.
+    void connectionControlsAreTheDesigns()
+    {
+        QStringList expected{u"cbCmdSum"_s,
+                             u"btnVer"_s,
+                             u"btnSynDriverToUi"_s,
+                             u"btnSynUiToDriver"_s,
+                             u"btnFac"_s,
+                             u"btnFsp"_s,
+                             u"btnFlp"_s,
+                             u"btnBackUpFormFile"_s,
+                             u"btnBackUpToFile"_s,
+                             u"cbEngineerTest"_s,
+                             u"cbO1EngineerTest"_s,
+                             u"btnO1SelfTestOutput1"_s,
+                             u"btnO1SelfTestOutput2"_s,
+                             u"btnO1SelfTestInput"_s,
+                             u"btnSelfTestOutput1"_s,
+                             u"btnSelfTestOutput2"_s,
+                             u"btnSelfTestInput"_s,
+                             u"btnRsp"_s,
+                             u"btnGp"_s,
+                             u"btnGpTimer"_s,
+                             u"rgPtm"_s,
+                             u"btnPle"_s,
+                             u"btnPleR"_s,
+                             u"rgPageTriggerTableSelect"_s,
+                             u"btnPtd"_s,
+                             u"btnPtdR"_s,
+                             u"btnPtl"_s,
+                             u"btnPtlR"_s,
+                             u"btnPtTableWrite"_s,
+                             u"btnPtTableRead"_s,
+                             u"btnPtTableRun"_s,
+                             u"btnPtGen"_s,
+                             u"btnLti"_s,
+                             u"btnLtiR"_s,
+                             u"btnIfl"_s,
+                             u"btnIflR"_s,
+                             u"btnMul"_s,
+                             u"btnMulR"_s,
+                             u"btnDiv"_s,
+                             u"btnDivR"_s,
+                             u"btnDrp"_s,
+                             u"btnDrpR"_s,
+                             u"btnLts"_s,
+                             u"btnLtsR"_s,
+                             u"btnPts"_s,
+                             u"btnPtsR"_s,
+                             u"btnOd"_s,
+                             u"btnOdR"_s,
+                             u"rbECS1Normal1"_s,
+                             u"rbECS14Off1"_s,
+                             u"rbECS14On1"_s,
+                             u"rbECS2Normal1"_s,
+                             u"rbECS24Off1"_s,
+                             u"rbECS24On1"_s,
+                             u"rbEDS1Normal1"_s,
+                             u"rbEDS14Off1"_s,
+                             u"rbEDS14On1"_s,
+                             u"rbEDS2Normal1"_s,
+                             u"rbEDS24Off1"_s,
+                             u"rbEDS24On1"_s,
+                             u"btnDsw"_s,
+                             u"btnDswR"_s,
+                             u"btnRto"_s,
+                             u"btnRtoR"_s,
+                             u"btnGsw"_s};
+        for (const QString &row : {u"Si0"_s, u"Ifp"_s, u"Si1"_s, u"Dir"_s, u"Isp"_s, u"Abs"_s})
+            expected << u"btn"_s + row << u"btn"_s + row + u'R';
+        for (int n = 1; n <= 4; ++n) {
+            const QString digit = QString::number(n);
+            for (const QString &row :
+                 {u"Ptp"_s, u"Ptd"_s, u"Pls"_s, u"Ltm"_s, u"Ltxy"_s, u"Lto"_s, u"Ltd"_s})
+                expected << u"btn"_s + row + digit << u"btn"_s + row + digit + u'R';
+        }
+        for (int n = 0; n <= 4; ++n)
+            expected << u"btnPlc"_s + QString::number(n);
+        QStringList listed = connectionControls();
+        QCOMPARE(listed.removeDuplicates(), 0);
+        listed.sort();
+        expected.sort();
+        QCOMPARE(listed, expected);
     }
 
     void freshStartIsDisconnectedWithProfileZero()

@@ -85,42 +85,19 @@ private slots:
         QTEST(forcingCommand(variant, output, state), "command");
     }
 
-    // The radio names of the window and the command each sends, spelled out here.
-    void rowTable_data()
-    {
-        QTest::addColumn<QString>("radio");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("LT3 OFF") << u"rbLT3Off1"_s << u"els 3 1"_s;
-        QTest::newRow("PT1 Normal") << u"rbPT1Normal1"_s << u"eps 1 0"_s;
-        QTest::newRow("LED2 ON") << u"rbEDS24On1"_s << u"eds 2 2"_s;
-        QTest::newRow("LED1 OFF") << u"rbEDS14Off1"_s << u"eds 1 1"_s;
-        QTest::newRow("Dout EN 1 Normal") << u"rbECS1Normal1"_s << u"ecs 1 0"_s;
-        QTest::newRow("Dout EN 2 ON") << u"rbECS24On1"_s << u"ecs 2 2"_s;
-        QTest::newRow("second PT4 ON") << u"rbO1PT4On1"_s << u"cw 134 3"_s;
-        QTest::newRow("second LT2 OFF") << u"rbO1LT2Off1"_s << u"cw 131 2"_s;
-    }
-    void rowTable()
-    {
-        QFETCH(QString, radio);
-        ForcedState state = ForcedState::Normal;
-        const ForcedRow *row = rowOfRadio(radio, state);
-        QVERIFY(row);
-        QTEST(row->command(state), "command");
-        QCOMPARE(row->radio(state), QStringView(radio));
-    }
-
-    void rowsAndButtons()
+    void rowsAndPulses()
     {
         QCOMPARE(forcedRows().size(), std::size_t(20));
         QCOMPARE(forcedRows(RowGroup::DebugIo).size(), std::size_t(4));
-        ForcedState state = ForcedState::On;
-        QVERIFY(!rowOfRadio(u"rbPT5On1", state));
-        const ForcedRow *row = rowOfPulseButton(u"btnCmdElp4");
-        QVERIFY(row);
-        QCOMPARE(pulseCommand(row->output), u"elp 4"_s);
-        QCOMPARE(pulseCommand(rowOfPulseButton(u"btnCmdEpp1")->output), u"epp 1"_s);
-        QCOMPARE(rowOfPulseButton(u"btnEngTestPulseLt2")->command(ForcedState::Off), u"cw 131 2"_s);
-        QCOMPARE(engineeringRow(Variant::Second, Output::LT1).normal, u"rbO1LT1Normal1");
+        QCOMPARE(forcedRows(RowGroup::DebugIo)[1].command(ForcedState::On), u"eds 2 2"_s);
+        QCOMPARE(forcedRows(RowGroup::DebugIo)[2].command(ForcedState::Normal), u"ecs 1 0"_s);
+        QVERIFY(!forcedRows(RowGroup::DebugIo)[0].pulses());
+        const ForcedRow &lt4 = engineeringRow(Variant::First, Output::LT4);
+        QVERIFY(lt4.pulses());
+        QCOMPARE(pulseCommand(lt4.output), u"elp 4"_s);
+        QCOMPARE(engineeringRow(Variant::Second, Output::LT2).command(ForcedState::Off),
+                 u"cw 131 2"_s);
+        QCOMPARE(forcedRowIndex(engineeringRow(Variant::Second, Output::PT1)), 12);
     }
 
     void triggerFields_data()

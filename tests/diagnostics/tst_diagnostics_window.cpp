@@ -1,5 +1,7 @@
+#include "app/control_map.h"
 #include "app/controllers.h"
 #include "app/diagnostics_controller.h"
+#include "app/handler_table.h"
 #include "app/main_window.h"
 #include "app/parameter_controller.h"
 #include "app/scripted_user_interface.h"
@@ -153,6 +155,58 @@ class TstDiagnosticsWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // The radio names of the window, each bound to its row and state, and the command each
+    // sends, spelled out here.
+    void rowTable_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("LT3 OFF") << u"rbLT3Off1"_s << u"els 3 1"_s;
+        QTest::newRow("PT1 Normal") << u"rbPT1Normal1"_s << u"eps 1 0"_s;
+        QTest::newRow("LED2 ON") << u"rbEDS24On1"_s << u"eds 2 2"_s;
+        QTest::newRow("LED1 OFF") << u"rbEDS14Off1"_s << u"eds 1 1"_s;
+        QTest::newRow("Dout EN 1 Normal") << u"rbECS1Normal1"_s << u"ecs 1 0"_s;
+        QTest::newRow("Dout EN 2 ON") << u"rbECS24On1"_s << u"ecs 2 2"_s;
+        QTest::newRow("second PT4 ON") << u"rbO1PT4On1"_s << u"cw 134 3"_s;
+        QTest::newRow("second LT2 OFF") << u"rbO1LT2Off1"_s << u"cw 131 2"_s;
+    }
+    void rowTable()
+    {
+        QFETCH(QString, radio);
+        const HandlerRow *handler = findHandler(
+            radio.startsWith(u"rbO1") ? u"rbO1TriggerTestClick"_s : u"rbTriggerTestClick"_s);
+        const Sender *sender = handler->sender(radio);
+        QVERIFY2(sender && sender->binding.forced, qPrintable(radio));
+        QTEST(sender->binding.forced->command(sender->binding.state), "command");
+        QCOMPARE(ControlMap::instance().radio(*sender->binding.forced, sender->binding.state),
+                 radio);
+    }
+
+    // The Pulse buttons, each bound to its row.
+    void pulseButtons_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("LT4") << u"btnEngineerPulseClick"_s << u"btnCmdElp4"_s << u"elp 4"_s;
+        QTest::newRow("PT1") << u"btnEngineerPulseClick"_s << u"btnCmdEpp1"_s << u"epp 1"_s;
+        QTest::newRow("second LT2")
+            << u"btnEngTestPulseClick"_s << u"btnEngTestPulseLt2"_s << u"cw 131 2"_s;
+    }
+    void pulseButtons()
+    {
+        QFETCH(QString, handler);
+        QFETCH(QString, button);
+        QFETCH(QString, command);
+        const Sender *sender = findHandler(handler)->sender(button);
+        QVERIFY2(sender && sender->binding.forced, qPrintable(button));
+        const ForcedRow &row = *sender->binding.forced;
+        QCOMPARE(row.group == RowGroup::Engineering ? pulseCommand(row.output)
+                                                    : row.command(ForcedState::Off),
+                 command);
+        QCOMPARE(ControlMap::instance().pulseButton(row), button);
+    }
+
     void enableOnUntick()
     {
         Window w(new CablePort);

@@ -4,7 +4,9 @@
 #include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
+#include "params/slot_defs.h"
 #include "params/value_entry.h"
+#include "tests/support/design_names.h"
 #include "tests/support/scripted_link.h"
 
 #include <QTest>
@@ -24,19 +26,17 @@ struct Rig : ScriptedLink {
 
     void reply(const QByteArray &line) { port.replies.append(line + "\r\n"); }
 
-    // Presses a button as the window would route it.
+    // Set or Read of the row whose button the design names so.
     void click(const QString &button)
     {
-        if (button == u"btnPtd")
-            access.setSelectedPin(PinField::PulseWidth);
-        else if (button == u"btnPtdR")
-            access.readSelectedPin(PinField::PulseWidth);
-        else if (button == u"btnPtl")
-            access.setSelectedPin(PinField::ReloadPosition);
-        else if (button == u"btnPtlR")
-            access.readSelectedPin(PinField::ReloadPosition);
-        else if (!access.ltxyClick(button) && !access.setClick(button) && !access.getClick(button))
+        bool read = false;
+        const ParamRow *row = rowOfButton(button, &read);
+        if (!row)
             QFAIL(qPrintable(QStringLiteral("no row for %1").arg(button)));
+        else if (read)
+            access.read(*row);
+        else
+            access.set(*row);
     }
 
     QStringList written() const
@@ -53,16 +53,17 @@ struct Rig : ScriptedLink {
         for (const QString &assignment : assignments) {
             const QString name = assignment.section(QLatin1Char('='), 0, 0);
             const QString value = assignment.section(QLatin1Char('='), 1);
-            QVERIFY2(controls.contains(name), qPrintable(name));
-            switch (controls.kind(name)) {
+            const SlotRef slot = slotNamed(name);
+            QVERIFY2(controls.contains(slot), qPrintable(name));
+            switch (controls.kind(slot)) {
             case SlotKind::Text:
-                controls.setText(name, value);
+                controls.setText(slot, value);
                 break;
             case SlotKind::Index:
-                controls.setIndex(name, value.toInt());
+                controls.setIndex(slot, value.toInt());
                 break;
             case SlotKind::Check:
-                controls.setChecked(name, value == u"1");
+                controls.setChecked(slot, value == u"1");
                 break;
             }
         }
@@ -70,22 +71,26 @@ struct Rig : ScriptedLink {
 
     QString show(const QString &name) const
     {
-        switch (controls.kind(name)) {
+        const SlotRef slot = slotNamed(name);
+        switch (controls.kind(slot)) {
         case SlotKind::Text:
-            return controls.text(name);
+            return controls.text(slot);
         case SlotKind::Index:
-            return QString::number(controls.index(name));
+            return QString::number(controls.index(slot));
         case SlotKind::Check:
-            return controls.checked(name) ? QStringLiteral("1") : QStringLiteral("0");
+            return controls.checked(slot) ? QStringLiteral("1") : QStringLiteral("0");
         }
         return {};
     }
 
+    QString text(const QString &name) const { return controls.text(slotNamed(name)); }
+    int index(const QString &name) const { return controls.index(slotNamed(name)); }
+
     QStringList snapshot() const
     {
         QStringList all;
-        for (const SlotDef &def : allSlots())
-            all.append(def.name + QLatin1Char('=') + show(def.name));
+        for (const SlotDef &def : allSlotDefs())
+            all.append(nameOfSlot(def.slot) + QLatin1Char('=') + show(nameOfSlot(def.slot)));
         return all;
     }
 
@@ -152,7 +157,6 @@ private slots:
         QTest::addColumn<int>("items");
         QTest::newRow("edit") << u"edtPtp3"_s << u"0"_s << 0;
         QTest::newRow("pair edit") << u"edtRto2"_s << u"0"_s << 0;
-        QTest::newRow("table page edit") << u"edtPtl"_s << u"0"_s << 0;
         QTest::newRow("box") << u"cbLto44"_s << u"0"_s << 0;
         QTest::newRow("cbSi0") << u"cbSi0"_s << u"0"_s << 4;
         QTest::newRow("cbSi1") << u"cbSi1"_s << u"0"_s << 5;
@@ -163,7 +167,6 @@ private slots:
         QTest::newRow("cbPtj1") << u"cbPtj1"_s << u"0"_s << 5;
         QTest::newRow("cbPtj2") << u"cbPtj2"_s << u"0"_s << 89;
         QTest::newRow("rgPtm") << u"rgPtm"_s << u"0"_s << 2;
-        QTest::newRow("pin selector") << u"rgPageTriggerTableSelect"_s << u"0"_s << 4;
     }
     void defaults()
     {
@@ -171,9 +174,9 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, items);
         Rig rig;
-        QVERIFY(rig.controls.contains(name));
+        QVERIFY(rig.controls.contains(slotNamed(name)));
         QCOMPARE(rig.show(name), value);
-        QCOMPARE(rig.controls.itemCount(name), items);
+        QCOMPARE(rig.controls.itemCount(slotNamed(name)), items);
     }
 
     void set_data()
@@ -208,15 +211,8 @@ private slots:
         QTest::newRow("action, all LT") << u"btnPlc0"_s << QStringList{} << QStringList{u"plc 0"_s};
         QTest::newRow("hidden row")
             << u"btnPtl4"_s << QStringList{u"edtPtl4=-5"_s} << QStringList{u"ptl 4 -5"_s};
-        QTest::newRow("LT combination")
-            << u"btnLtxy3"_s << QStringList{u"cbLtx3=3"_s, u"cbLty3=1"_s}
-            << QStringList{u"ltx 3 3"_s, u"lty 3 1"_s};
-        QTest::newRow("selected pin")
-            << u"btnPtd"_s << QStringList{u"rgPageTriggerTableSelect=2"_s, u"edtPtd=50"_s}
-            << QStringList{u"ptd 3 50"_s};
-        QTest::newRow("selected pin, reload")
-            << u"btnPtl"_s << QStringList{u"rgPageTriggerTableSelect=0"_s, u"edtPtl=7"_s}
-            << QStringList{u"ptl 1 7"_s};
+        QTest::newRow("LT X select") << u"btnLtx3"_s << QStringList{u"cbLtx3=3"_s, u"cbLty3=1"_s}
+                                     << QStringList{u"ltx 3 3"_s};
     }
     void set()
     {
@@ -230,20 +226,8 @@ private slots:
         const QStringList before = rig.snapshot();
         rig.click(button);
         QCOMPARE(rig.written(), sent);
-        // A Set leaves the controls alone whatever the answer, except that the table
-        // page's edit is first copied into its pin's own edit.
-        const QStringList after = rig.snapshot();
-        QStringList changed;
-        for (qsizetype i = 0; i < after.size(); ++i) {
-            if (after.at(i) != before.at(i))
-                changed.append(after.at(i));
-        }
-        if (button == u"btnPtd")
-            QCOMPARE(changed, QStringList{u"edtPtd3=50"_s});
-        else if (button == u"btnPtl")
-            QCOMPARE(changed, QStringList{u"edtPtl1=7"_s});
-        else
-            QCOMPARE(changed, QStringList{});
+        // A Set leaves the controls alone whatever the answer.
+        QCOMPARE(rig.snapshot(), before);
         QCOMPARE(rig.log.lineCount(), 2 * sent.size());
     }
 
@@ -300,12 +284,8 @@ private slots:
             << QStringList{u"edtGpTimer=77"_s, u"edtRsp=0"_s};
         QTest::newRow("DIP switch") << u"btnGsw"_s << QStringList{} << QByteArray("5") << u"gsw"_s
                                     << QStringList{u"edtGsw=5"_s};
-        QTest::newRow("selected pin")
-            << u"btnPtdR"_s << QStringList{u"rgPageTriggerTableSelect=2"_s} << QByteArray("80")
-            << u"ptd 3"_s << QStringList{u"edtPtd3=80"_s, u"edtPtd=80"_s};
-        QTest::newRow("selected pin, reload")
-            << u"btnPtlR"_s << QStringList{u"rgPageTriggerTableSelect=3"_s} << QByteArray("9")
-            << u"ptl 4"_s << QStringList{u"edtPtl4=9"_s, u"edtPtl=9"_s};
+        QTest::newRow("hidden row") << u"btnPtl4R"_s << QStringList{} << QByteArray("9")
+                                    << u"ptl 4"_s << QStringList{u"edtPtl4=9"_s};
     }
     void read()
     {
@@ -334,8 +314,8 @@ private slots:
         rig.reply("3 0 15");
         rig.click(u"btnOdR"_s);
         QCOMPARE(rig.written(), QStringList{u"od 3"_s});
-        QCOMPARE(rig.controls.text(u"edtOd1"_s), u"0"_s);
-        QCOMPARE(rig.controls.text(u"edtOd2"_s), u"15"_s);
+        QCOMPARE(rig.text(u"edtOd1"_s), u"0"_s);
+        QCOMPARE(rig.text(u"edtOd2"_s), u"15"_s);
         QCOMPARE(rig.log.lines(), (QStringList{u"od 3"_s, u"3 0 15"_s}));
     }
 
@@ -361,7 +341,7 @@ private slots:
         Rig rig;
         rig.reply(reply);
         rig.click(readButton);
-        const ParamRow *row = rowForReadButton(readButton);
+        const ParamRow *row = rowOfButton(readButton);
         QVERIFY(row);
         QCOMPARE(setCommand(*row, rig.controls), command);
     }
@@ -372,7 +352,7 @@ private slots:
         const QStringList buttons{u"btnSi0R"_s, u"btnPtp1R"_s, u"btnSoeR"_s, u"btnOdR"_s,
                                   u"btnGp"_s};
         for (qsizetype i = 0; i < heads.size(); ++i)
-            QCOMPARE(setCommandHead(*rowForReadButton(buttons.at(i))), heads.at(i));
+            QCOMPARE(setCommandHead(*rowOfButton(buttons.at(i))), heads.at(i));
     }
 
     void conversionErrorChangesNothing_data()
@@ -407,28 +387,6 @@ private slots:
         QCOMPARE(rig.log.lines().last(), QString::fromLatin1(reply));
     }
 
-    void ltxyReadStopsAtFailedFirstHalf()
-    {
-        Rig rig;
-        rig.put({u"cbLtx2=4"_s, u"cbLty2=2"_s});
-        rig.port.replies = {QByteArray(), QByteArray("1\r\n")};
-        QVERIFY_THROWS_EXCEPTION(ConversionError, rig.click(u"btnLtxy2R"_s));
-        QCOMPARE(rig.written(), QStringList{u"ltx 2"_s});
-        QCOMPARE(rig.controls.index(u"cbLtx2"_s), 4);
-        QCOMPARE(rig.controls.index(u"cbLty2"_s), 2);
-    }
-
-    void ltxyReadsBoth()
-    {
-        Rig rig;
-        rig.reply("3");
-        rig.reply("1");
-        rig.click(u"btnLtxy4R"_s);
-        QCOMPARE(rig.written(), (QStringList{u"ltx 4"_s, u"lty 4"_s}));
-        QCOMPARE(rig.controls.index(u"cbLtx4"_s), 3);
-        QCOMPARE(rig.controls.index(u"cbLty4"_s), 1);
-    }
-
     // A text value never adds to the line: whatever it holds beyond printable ASCII, the
     // Set is refused before anything goes out, on every row that takes text, and the
     // message names the first such character.
@@ -456,13 +414,14 @@ private slots:
             for (qsizetype v = 0; v < row.values.size(); ++v) {
                 if (slotKindOf(row.values.at(v).encoding) != SlotKind::Text)
                     continue;
-                for (const QString &slot : row.values.at(v).slotNames) {
+                for (const SlotRef &slot : row.values.at(v).slotRefs) {
                     Rig rig;
                     rig.controls.setText(slot, value);
                     rig.reply("OK");
                     try {
                         rig.access.set(row);
-                        QFAIL(qPrintable(u"%1 sent %2"_s.arg(slot, rig.written().join(u'|'))));
+                        QFAIL(qPrintable(
+                            u"%1 sent %2"_s.arg(nameOfSlot(slot), rig.written().join(u'|'))));
                     } catch (const CommandRefused &error) {
                         QCOMPARE(error.text(),
                                  u"指令含有無法傳送的字元 %1 (a command may hold printable ASCII "
@@ -483,7 +442,7 @@ private slots:
     void printableTextGoesOutAsTyped()
     {
         Rig rig;
-        rig.controls.setText(u"edtIfp"_s, u" ~caf 1!"_s);
+        rig.put({u"edtIfp= ~caf 1!"_s});
         rig.reply("OK");
         rig.click(u"btnIfp"_s);
         QCOMPARE(rig.port.written, QList<QByteArray>{"ifp  ~caf 1!"});
@@ -494,7 +453,7 @@ private slots:
         Rig rig;
         rig.link.close();
         rig.click(u"btnPtp2R"_s);
-        QCOMPARE(rig.controls.text(u"edtPtp2"_s), QString());
+        QCOMPARE(rig.text(u"edtPtp2"_s), QString());
         QVERIFY_THROWS_EXCEPTION(ConversionError, rig.click(u"btnSi1R"_s));
         QCOMPARE(rig.log.lines(), (QStringList{u"ptp 2"_s, QString(), u"si1"_s, QString()}));
         QVERIFY(rig.port.written.isEmpty());
@@ -543,52 +502,17 @@ private slots:
         QCOMPARE(error.isEmpty() ? setCommand(*row, controls) : error, result);
     }
 
-    // The buttons bound to the Set and Read handlers, each naming exactly one row.
-    void buttonsFindTheirRows()
+    // The rows whose own Set and Read lie in a group that is never shown.
+    void hiddenRows()
     {
-        const auto expand = [](const QString &names) {
-            QStringList list;
-            for (const QString &name : names.split(QLatin1Char(' '))) {
-                if (!name.contains(u'*')) {
-                    list.append(name);
-                    continue;
-                }
-                const int first = name.contains(u"Plc") ? 0 : 1;
-                for (int n = first; n <= 4; ++n)
-                    list.append(QString(name).replace(u'*', QString::number(n)));
-            }
-            return list;
-        };
-        const QStringList withRead = expand(
-            u"btnSi0 btnIfp btnSi1 btnDir btnIsp btnAbs btnSoe btnSoi btnPtp* btnPtd* btnPle "
-            "btnPls* btnPtl* btnPto* btnLti btnIfl btnMul btnDiv btnDrp btnLtm* btnLtd* btnLto* "
-            "btnLts btnPts btnOd btnDsw btnRto btnLtx* btnLty*"_s);
-        QStringList setButtons = withRead + expand(u"btnRsp btnPlc* btnPtj btnFac btnFsp btnFlp"_s);
-        QStringList readButtons = expand(u"btnGp btnGpTimer btnVer btnGsw btnPtmR"_s);
-        for (const QString &button : withRead)
-            readButtons.append(button + u'R');
-
-        QStringList foundSet;
-        QStringList foundRead;
+        QStringList hidden;
         for (const ParamRow &row : catalogue()) {
-            if (!row.setButton.isEmpty()) {
-                QCOMPARE(rowForSetButton(row.setButton), &row);
-                foundSet.append(row.setButton);
-            }
-            if (!row.readButton.isEmpty()) {
-                QCOMPARE(rowForReadButton(row.readButton), &row);
-                foundRead.append(row.readButton);
-            }
+            if (row.hidden)
+                hidden.append(row.key().text());
         }
-        setButtons.sort();
-        readButtons.sort();
-        foundSet.sort();
-        foundRead.sort();
-        QCOMPARE(foundSet, setButtons);
-        QCOMPARE(foundRead, readButtons);
-        for (const QString &hidden : {u"btnPtl1R"_s, u"btnLtx4R"_s, u"btnPtmR"_s})
-            QVERIFY(rowForReadButton(hidden)->hidden);
-        QVERIFY(rowForSetButton(u"btnLty1"_s)->hidden);
+        QCOMPARE(hidden, (QStringList{u"ptm"_s, u"ptl 1"_s, u"ptl 2"_s, u"ptl 3"_s, u"ptl 4"_s,
+                                      u"ltx 1"_s, u"ltx 2"_s, u"ltx 3"_s, u"ltx 4"_s, u"lty 1"_s,
+                                      u"lty 2"_s, u"lty 3"_s, u"lty 4"_s}));
     }
 };
 

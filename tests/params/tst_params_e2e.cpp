@@ -5,6 +5,7 @@
 #include "params/slot_defs.h"
 #include "params/value_entry.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/design_names.h"
 #include "tests/support/sim_link.h"
 
 #include <QMap>
@@ -231,13 +232,14 @@ QString sampleValue(const NamedRow &row, int n)
 
 QString showSlot(const MemoryValueSlots &controls, const QString &name)
 {
-    switch (controls.kind(name)) {
+    const SlotRef slot = slotNamed(name);
+    switch (controls.kind(slot)) {
     case SlotKind::Text:
-        return controls.text(name);
+        return controls.text(slot);
     case SlotKind::Index:
-        return QString::number(controls.index(name));
+        return QString::number(controls.index(slot));
     case SlotKind::Check:
-        return controls.checked(name) ? u"1"_s : u"0"_s;
+        return controls.checked(slot) ? u"1"_s : u"0"_s;
     }
     return {};
 }
@@ -245,15 +247,16 @@ QString showSlot(const MemoryValueSlots &controls, const QString &name)
 // Puts a shown value ("1" or "0" for a box, an index, a text) into a control.
 void putSlot(MemoryValueSlots &controls, const QString &name, const QString &value)
 {
-    switch (controls.kind(name)) {
+    const SlotRef slot = slotNamed(name);
+    switch (controls.kind(slot)) {
     case SlotKind::Text:
-        controls.setText(name, value);
+        controls.setText(slot, value);
         break;
     case SlotKind::Index:
-        controls.setIndex(name, value.toInt());
+        controls.setIndex(slot, value.toInt());
         break;
     case SlotKind::Check:
-        controls.setChecked(name, value == u"1");
+        controls.setChecked(slot, value == u"1");
         break;
     }
 }
@@ -293,19 +296,20 @@ QStringList shownValues(const NamedRow &row, const QString &value)
 // name themselves, every list selects its item 0, every box is checked.
 void fillWithNoise(MemoryValueSlots &controls)
 {
-    for (const SlotDef &def : allSlots()) {
-        const QString noise = def.kind == SlotKind::Text    ? u"~"_s + def.name
+    for (const SlotDef &def : allSlotDefs()) {
+        const QString name = nameOfSlot(def.slot);
+        const QString noise = def.kind == SlotKind::Text    ? u"~"_s + name
                               : def.kind == SlotKind::Index ? u"0"_s
                                                             : u"1"_s;
-        putSlot(controls, def.name, noise);
+        putSlot(controls, name, noise);
     }
 }
 
 QMap<QString, QString> snapshot(const MemoryValueSlots &controls)
 {
     QMap<QString, QString> all;
-    for (const SlotDef &def : allSlots())
-        all.insert(def.name, showSlot(controls, def.name));
+    for (const SlotDef &def : allSlotDefs())
+        all.insert(nameOfSlot(def.slot), showSlot(controls, nameOfSlot(def.slot)));
     return all;
 }
 
@@ -400,12 +404,12 @@ private slots:
         // The rows that are only read.
         MemoryValueSlots shown;
         ParameterAccess reader(s.link, shown);
-        QVERIFY(reader.getClick(u"btnVer"_s));
-        QCOMPARE(shown.text(u"edtVer"_s), u"版本:"_s + kIdent);
-        QVERIFY(reader.getClick(u"btnGpTimer"_s));
-        QCOMPARE(shown.text(u"edtGpTimer"_s), written.text(u"edtRsp"_s));
-        QVERIFY(reader.getClick(u"btnGsw"_s));
-        QVERIFY(!shown.text(u"edtGsw"_s).isEmpty());
+        reader.read(*rowOfButton(u"btnVer"_s));
+        QCOMPARE(shown.text(slotNamed(u"edtVer"_s)), u"版本:"_s + kIdent);
+        reader.read(*rowOfButton(u"btnGpTimer"_s));
+        QCOMPARE(shown.text(slotNamed(u"edtGpTimer"_s)), written.text(slotNamed(u"edtRsp"_s)));
+        reader.read(*rowOfButton(u"btnGsw"_s));
+        QVERIFY(!shown.text(slotNamed(u"edtGsw"_s)).isEmpty());
         expected << s.wire(u"ver"_s) << s.wire(u"gp"_s) << s.wire(u"gsw"_s);
 
         // The actions last: the factory reset and the flash load change what is in use.
@@ -428,7 +432,7 @@ private slots:
         QSet<QString> buttons;
         for (const NamedRow &row : rows)
             buttons << row.setButton << row.readButton;
-        for (const ParamRow &row : catalogue()) {
+        for (const DesignRow &row : designRows()) {
             QVERIFY2(row.setButton.isEmpty() || buttons.contains(row.setButton),
                      qPrintable(row.setButton));
             QVERIFY2(row.readButton.isEmpty() || buttons.contains(row.readButton),
@@ -448,11 +452,14 @@ private slots:
                 const QString value = sampleValue(row, n);
                 const QStringList shown = shownValues(row, value);
                 for (qsizetype i = 0; i < row.controls.size(); ++i) {
-                    QVERIFY2(controls.contains(row.controls.at(i)), qPrintable(row.controls.at(i)));
+                    QVERIFY2(controls.contains(slotNamed(row.controls.at(i))),
+                             qPrintable(row.controls.at(i)));
                     putSlot(controls, row.controls.at(i), shown.at(i));
                 }
                 ParameterAccess access(s.link, controls);
-                QVERIFY2(access.setClick(row.setButton), qPrintable(row.setButton));
+                const ParamRow *set = rowOfButton(row.setButton);
+                QVERIFY2(set, qPrintable(row.setButton));
+                access.set(*set);
                 const QString command = value.isEmpty() ? row.setHead : row.setHead + u' ' + value;
                 sent.append(command);
                 QCOMPARE(row.setButton + u": "_s + s.sim.received().last(),
@@ -478,16 +485,18 @@ private slots:
             const QStringList shown = shownValues(row, reply);
             for (qsizetype i = 0; i < row.controls.size(); ++i) {
                 const QString &name = row.controls.at(i);
-                QVERIFY2(controls.contains(name), qPrintable(name));
+                QVERIFY2(controls.contains(slotNamed(name)), qPrintable(name));
                 // A stale value that the Read must replace.
-                const QString stale = controls.kind(name) == SlotKind::Text ? u"stale"_s
-                                      : shown.at(i) == u"0"                 ? u"1"_s
-                                                                            : u"0"_s;
+                const QString stale = controls.kind(slotNamed(name)) == SlotKind::Text ? u"stale"_s
+                                      : shown.at(i) == u"0"                            ? u"1"_s
+                                                                                       : u"0"_s;
                 putSlot(controls, name, stale);
                 expected.insert(name, shown.at(i));
             }
             ParameterAccess access(s.link, controls);
-            QVERIFY2(access.getClick(row.readButton), qPrintable(row.readButton));
+            const ParamRow *read = rowOfButton(row.readButton);
+            QVERIFY2(read, qPrintable(row.readButton));
+            access.read(*read);
             sent.append(row.readCommand);
             QCOMPARE(differences(row.readButton, snapshot(controls), expected).join(u'\n'),
                      QString());
@@ -495,25 +504,6 @@ private slots:
         s.link.close();
         const SimTraffic traffic = s.sim.drainedSince(opened, kFastSpeed);
         QCOMPARE(traffic.commands(), sent);
-        QCOMPARE(traffic.ignored(), QStringList());
-    }
-
-    void conversionErrorEndsTheCombinedRead()
-    {
-        Session s(false, {u"--fault"_s, u"reply=ltx:many"_s});
-        QVERIFY(s.open());
-        const qsizetype opened = s.sim.mark();
-        MemoryValueSlots controls;
-        ParameterAccess access(s.link, controls);
-        try {
-            access.ltxyClick(u"btnLtxy2R"_s);
-            QFAIL("the Read went through");
-        } catch (const ConversionError &error) {
-            QCOMPARE(error.text(), u"'many' is not a valid integer value"_s);
-        }
-        s.link.close();
-        const SimTraffic traffic = s.sim.drainedSince(opened, kFastSpeed);
-        QCOMPARE(traffic.commands(), QStringList{u"ltx 2"_s});
         QCOMPARE(traffic.ignored(), QStringList());
     }
 

@@ -1,17 +1,22 @@
+#include "app/control_map.h"
 #include "app/controllers.h"
+#include "app/handler_table.h"
 #include "app/main_window.h"
 #include "app/scripted_user_interface.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "link/hardware_serial_port.h"
 #include "params/slot_defs.h"
+#include "tests/support/design_names.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/sim_process.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -111,19 +116,24 @@ class TstParamsWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // The control map holds, for every slot of every row, a control of the design's name
+    // and of the kind the slot needs.
     void controlsMatchTheCatalogue()
     {
         ScriptedWindow w;
         const NameRegistry &names = w.form.context().names;
-        for (const SlotDef &def : allSlots()) {
-            QObject *control = names.object(def.name);
-            QVERIFY2(control, qPrintable(def.name));
+        const ControlMap &map = ControlMap::instance();
+        for (const SlotDef &def : allSlotDefs()) {
+            const QString name = map.slotControl(def.slot);
+            QCOMPARE(name, nameOfSlot(def.slot));
+            QObject *control = names.object(name);
+            QVERIFY2(control, qPrintable(name));
             switch (def.kind) {
             case SlotKind::Text:
-                QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(def.name));
+                QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(name));
                 break;
             case SlotKind::Check:
-                QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(def.name));
+                QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(name));
                 break;
             case SlotKind::Index:
                 if (auto *combo = qobject_cast<QComboBox *>(control))
@@ -131,10 +141,88 @@ private slots:
                 else if (auto *group = qobject_cast<RadioGroup *>(control))
                     QCOMPARE(group->items().size(), def.itemCount);
                 else
-                    QFAIL(qPrintable(def.name));
+                    QFAIL(qPrintable(name));
                 break;
             }
         }
+    }
+
+    // Every part of every row in the map is a control of the window, of the kind the part
+    // needs, and the buttons are the design's.
+    void everyMappedControlExists()
+    {
+        ScriptedWindow w;
+        const NameRegistry &names = w.form.context().names;
+        const ControlMap &map = ControlMap::instance();
+        QCOMPARE(map.rows().size(), catalogue().size());
+        for (const ParamRow *row : map.rows()) {
+            const RowControls &controls = map.row(row->key());
+            for (const QString &button : {controls.set, controls.read}) {
+                if (!button.isEmpty())
+                    QVERIFY2(names.get<QPushButton>(button), qPrintable(button));
+            }
+            for (const QString &label :
+                 QStringList{controls.label} + controls.units + controls.captions) {
+                if (!label.isEmpty())
+                    QVERIFY2(names.get<QLabel>(label), qPrintable(label));
+            }
+            if (!controls.group.isEmpty())
+                QVERIFY2(names.get<QGroupBox>(controls.group), qPrintable(controls.group));
+            if (!controls.note.isEmpty())
+                QVERIFY2(names.get<QWidget>(controls.note), qPrintable(controls.note));
+        }
+        for (int n = 1; n <= 4; ++n) {
+            const CombinedControls &xy = map.combined(n);
+            QVERIFY(names.get<QPushButton>(xy.set) && names.get<QPushButton>(xy.read));
+            for (const QString &caption : xy.captions)
+                QVERIFY2(names.get<QLabel>(caption), qPrintable(caption));
+        }
+    }
+
+    // The buttons bound to the Set and Read handlers, each naming exactly one row.
+    void buttonsFindTheirRows()
+    {
+        const auto expand = [](const QString &names) {
+            QStringList list;
+            for (const QString &name : names.split(QLatin1Char(' '))) {
+                if (!name.contains(u'*')) {
+                    list.append(name);
+                    continue;
+                }
+                const int first = name.contains(u"Plc") ? 0 : 1;
+                for (int n = first; n <= 4; ++n)
+                    list.append(QString(name).replace(u'*', QString::number(n)));
+            }
+            return list;
+        };
+        const QStringList withRead = expand(
+            u"btnSi0 btnIfp btnSi1 btnDir btnIsp btnAbs btnSoe btnSoi btnPtp* btnPtd* btnPle "
+            "btnPls* btnPtl* btnPto* btnLti btnIfl btnMul btnDiv btnDrp btnLtm* btnLtd* btnLto* "
+            "btnLts btnPts btnOd btnDsw btnRto btnLtx* btnLty*"_s);
+        QStringList setButtons = withRead + expand(u"btnRsp btnPlc* btnPtj btnFac btnFsp btnFlp"_s);
+        // The continuous-read toggle raises a handler of its own.
+        QStringList readButtons = expand(u"btnGp btnVer btnGsw btnPtmR"_s);
+        for (const QString &button : withRead)
+            readButtons.append(button + u'R');
+
+        QStringList foundSet;
+        QStringList foundRead;
+        for (const auto &[handler, found] :
+             {std::pair{u"btnSetClick"_s, &foundSet}, std::pair{u"btnGetClick"_s, &foundRead}}) {
+            for (const Sender &sender : findHandler(handler)->senders) {
+                QVERIFY2(sender.binding.row, qPrintable(sender.name));
+                bool read = false;
+                QCOMPARE(sender.binding.row, rowOfButton(sender.name, &read));
+                QCOMPARE(read, handler == u"btnGetClick");
+                found->append(sender.name);
+            }
+        }
+        setButtons.sort();
+        readButtons.sort();
+        foundSet.sort();
+        foundRead.sort();
+        QCOMPARE(foundSet, setButtons);
+        QCOMPARE(foundRead, readButtons);
     }
 
     void typedCommandGoesOutAsTyped_data()
@@ -362,6 +450,28 @@ private slots:
         // 0 -> 1 changes, 1 again and 7 (clamped to 1) do not, 0 changes again.
         QCOMPARE(changes.size(), 2);
         QCOMPARE(ptm->itemIndex(), 0);
+    }
+
+    // The combined line of an LT output sets and reads the X select, then the Y select; a
+    // failed X conversion leaves Y unread.
+    void combinedLineTakesXThenY()
+    {
+        ScriptedWindow w;
+        w.open();
+        w.form.control<QComboBox>(u"cbLtx3"_s)->setCurrentIndex(3);
+        w.form.control<QComboBox>(u"cbLty3"_s)->setCurrentIndex(1);
+        w.scripted->replies = {"OK\r\n", "OK\r\n", "30\r\n", "2\r\n"};
+        w.press(u"btnLtxyClick"_s, u"btnLtxy3"_s);
+        w.press(u"btnLtxyClick"_s, u"btnLtxy4R"_s);
+        QCOMPARE(w.scripted->written, (QList<QByteArray>{"ltx 3 3", "lty 3 1", "ltx 4", "lty 4"}));
+        QCOMPARE(w.form.control<QComboBox>(u"cbLtx4"_s)->currentIndex(), 30);
+        QCOMPARE(w.form.control<QComboBox>(u"cbLty4"_s)->currentIndex(), 2);
+
+        w.form.control<QComboBox>(u"cbLty2"_s)->setCurrentIndex(2);
+        w.scripted->replies = {QByteArray(), "1\r\n"};
+        w.press(u"btnLtxyClick"_s, u"btnLtxy2R"_s);
+        QCOMPARE(w.scripted->written.mid(4), QList<QByteArray>{"ltx 2"});
+        QCOMPARE(w.form.control<QComboBox>(u"cbLty2"_s)->currentIndex(), 2);
     }
 
     void tablePageEditsFollowTheSelectedPin()

@@ -40,7 +40,7 @@ QString channelList(const QString &mnemonic, Use use)
 
 // Finds the row named by the mnemonic and, where it has one, the channel at the head of
 // args; the remaining args are left in rest.
-const ParamRow *findRow(const QStringList &args, Use use, QStringList &rest)
+const ParamRow *rowOfArguments(const QStringList &args, Use use, QStringList &rest)
 {
     const QString what = use == Use::Read ? QStringLiteral("read") : QStringLiteral("set");
     if (args.isEmpty()) {
@@ -86,7 +86,7 @@ QString shownAfterRead(const ParamRow &row, const QString &reply, const ValueSlo
 {
     if (row.settable())
         return setCommandHead(row) + reply;
-    return controls.text(row.values.first().slotNames.first());
+    return controls.text(row.values.first().slotRefs.first());
 }
 
 } // namespace
@@ -94,7 +94,7 @@ QString shownAfterRead(const ParamRow &row, const QString &reply, const ValueSlo
 int runGet(const CliOptions &options)
 {
     QStringList rest;
-    const ParamRow *row = findRow(options.args, Use::Read, rest);
+    const ParamRow *row = rowOfArguments(options.args, Use::Read, rest);
     if (!row)
         return ExitUsage;
     if (!rest.isEmpty()) {
@@ -129,7 +129,7 @@ int runGet(const CliOptions &options)
 int runSet(const CliOptions &options)
 {
     QStringList values;
-    const ParamRow *row = findRow(options.args, Use::Set, values);
+    const ParamRow *row = rowOfArguments(options.args, Use::Set, values);
     if (!row)
         return ExitUsage;
     MemoryValueSlots controls;
@@ -154,7 +154,7 @@ int runSet(const CliOptions &options)
     try {
         if (singlePositionOnTables(*row, options, session))
             return setSinglePositionOf(session, row->channel,
-                                       controls.text(row->values.first().slotNames.first()));
+                                       controls.text(row->values.first().slotRefs.first()));
         reply = access.set(*row);
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
