@@ -9,7 +9,7 @@
 #include "device/connect_sequence.h"
 #include "device/connection_state.h"
 #include "device/speed_change.h"
-#include "i18n/text_tables.h"
+#include "i18n/state_texts.h"
 #include "params/integer_conversion.h"
 
 #include <QAction>

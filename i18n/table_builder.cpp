@@ -1,7 +1,7 @@
 #include "i18n/table_builder.h"
 
 #include "i18n/fonts.h"
-#include "i18n/text_tables.h"
+#include "i18n/state_texts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,9 +8,3 @@
 // The complete text table of one language, in the order in which it is applied: menus,
 // base font, log pane, tabs, then pages 1 to 6.
 TextTable textTable(Language language);
-
-// The prefix of the RS485 ID label, written before the bus ID in decimal.
-QString idLabelPrefix(Language language);
-
-// The caption of the connect button, which offers to disconnect while the port is open.
-QString connectButtonCaption(Language language, bool portOpen);

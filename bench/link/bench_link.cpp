@@ -1,5 +1,6 @@
 // Transaction throughput, reply pick-up latency and CPU cost of a silent wait, for the
 // utility's link and for a bare client (write, poll(), read) against the same simulator.
+#include "bench/support/bare_client.h"
 #include "link/hardware_serial_port.h"
 #include "link/link.h"
 #include "tests/support/sim_process.h"
@@ -8,13 +9,8 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <functional>
-#include <poll.h>
 #include <sys/resource.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -24,13 +20,6 @@ constexpr int kTransactions = 3000;
 constexpr int kLatencySamples = 1000;
 constexpr int kSilentWaits = 10;
 
-qint64 nowNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 qint64 cpuNs()
 {
     rusage usage{};
@@ -38,51 +27,6 @@ qint64 cpuNs()
     return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000 +
            (qint64(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000;
 }
-
-// The simplest client that works: raw line settings, write, poll(), read to the CR.
-class BareClient
-{
-public:
-    explicit BareClient(const QString &path)
-    {
-        m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        termios tio{};
-        tcgetattr(m_fd, &tio);
-        cfmakeraw(&tio);
-        tio.c_cflag |= PARENB | PARODD | CLOCAL | CREAD;
-        cfsetispeed(&tio, B115200);
-        cfsetospeed(&tio, B115200);
-        tcsetattr(m_fd, TCSANOW, &tio);
-    }
-    ~BareClient() { ::close(m_fd); }
-
-    QByteArray transact(const QByteArray &command, int idleMs)
-    {
-        tcflush(m_fd, TCIOFLUSH);
-        const QByteArray line = command + '\r';
-        if (::write(m_fd, line.constData(), size_t(line.size())) != line.size())
-            return {};
-        QByteArray reply;
-        char buffer[256];
-        for (;;) {
-            pollfd pfd{m_fd, POLLIN, 0};
-            if (::poll(&pfd, 1, idleMs) <= 0)
-                return reply;
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return reply;
-            for (ssize_t i = 0; i < n; ++i) {
-                if (buffer[i] == '\r')
-                    return reply;
-                if (buffer[i] != '\n')
-                    reply.append(buffer[i]);
-            }
-        }
-    }
-
-private:
-    int m_fd = -1;
-};
 
 struct Figures {
     double perSecond = 0;

@@ -2,15 +2,16 @@
 // beside the sum of the round-trip times of the same transactions, replayed in the same
 // run by a bare client (write, poll(), read to the reply's end) on the same simulator.
 #include "app/main_window.h"
-#include "app/scripted_user_interface.h"
 #include "backup/backup_lines.h"
 #include "backup/memory_sync_host.h"
 #include "backup/sync_steps.h"
+#include "bench/support/bare_client.h"
 #include "link/hardware_serial_port.h"
 #include "link/link.h"
 #include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "ptable/table_write.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
 
 #include <QApplication>
@@ -19,12 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <functional>
-#include <poll.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -34,69 +30,6 @@ constexpr int kRepetitions = 20;
 constexpr int kSpeed = 4;
 constexpr int kBusId = 3;
 const QString kIdent = QStringLiteral("VARO_M410_V20 0 2 5");
-
-qint64 nowNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-// The simplest client that works: raw odd-parity line at 115200 baud, write, poll(), read.
-class BareClient
-{
-public:
-    explicit BareClient(const QString &path)
-    {
-        m_fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
-        termios tio{};
-        tcgetattr(m_fd, &tio);
-        cfmakeraw(&tio);
-        tio.c_cflag |= PARENB | PARODD | CLOCAL | CREAD;
-        cfsetispeed(&tio, B115200);
-        cfsetospeed(&tio, B115200);
-        tcsetattr(m_fd, TCSANOW, &tio);
-    }
-    ~BareClient() { ::close(m_fd); }
-    BareClient(const BareClient &) = delete;
-    BareClient &operator=(const BareClient &) = delete;
-
-    // Nanoseconds from the write to the end of the reply: its first line, or for a table
-    // listing the line with its end marker.
-    qint64 roundTrip(const QString &command)
-    {
-        const bool listing = command.startsWith(QLatin1String("ptr "));
-        tcflush(m_fd, TCIOFLUSH);
-        const QByteArray line = command.toLatin1() + '\r';
-        const qint64 start = nowNs();
-        if (::write(m_fd, line.constData(), size_t(line.size())) != line.size())
-            return 0;
-        QByteArray current;
-        char buffer[4096];
-        for (;;) {
-            pollfd pfd{m_fd, POLLIN, 0};
-            if (::poll(&pfd, 1, 1000) <= 0)
-                return nowNs() - start;
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return nowNs() - start;
-            for (ssize_t i = 0; i < n; ++i) {
-                if (buffer[i] == '\n')
-                    continue;
-                if (buffer[i] != '\r') {
-                    current.append(buffer[i]);
-                    continue;
-                }
-                if (!listing || current.startsWith("The End!") || current.startsWith("No Data!"))
-                    return nowNs() - start;
-                current.clear();
-            }
-        }
-    }
-
-private:
-    int m_fd = -1;
-};
 
 struct Sample {
     int transactions = 0;
@@ -160,7 +93,7 @@ Sample measure(const SimProcess &sim, const std::function<void()> &procedure,
         BareClient bare(sim.path());
         qint64 sum = 0;
         for (const QString &command : commands)
-            sum += bare.roundTrip(command);
+            sum += bare.roundTrip(command.toLatin1(), 1000);
         sample.roundTripMs = double(sum) / 1e6;
     }
     portOpen(true);

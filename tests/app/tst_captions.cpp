@@ -5,12 +5,12 @@
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
-#include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/scripted_user_interface.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -2,8 +2,8 @@
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/profile_layout.h"
-#include "app/scripted_user_interface.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/scripted_user_interface.h"
 
 #include <QSet>
 #include <QTest>

@@ -2,6 +2,7 @@
 #include "backup/backup_lines.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_link.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -101,18 +102,6 @@ struct Session : SimLink {
 
     int speed;
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The profile-0 backup of a controller at its defaults with four empty tables.
 const QStringList kProfile0Defaults{

@@ -1,11 +1,12 @@
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
-#include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/windows/progress_window.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_files.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,12 +104,6 @@ QStringList steps(const QString &list)
             expanded.append(item.chopped(1) + u' ' + QString::number(n));
     }
     return expanded;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 } // namespace

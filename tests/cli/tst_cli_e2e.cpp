@@ -1,6 +1,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/test_bin_dir.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,9 +26,7 @@ QStringList atFirstSpeed(const SimProcess &sim, const QStringList &args)
 
 bool writeLines(const QString &path, const QStringList &lines)
 {
-    QFile file(path);
-    const QByteArray bytes = (lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return writeFile(path, (lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1());
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/profile_layout.h"
-#include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
 #include "device/connection_state.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
 
 #include <QAction>

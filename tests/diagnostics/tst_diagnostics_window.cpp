@@ -4,8 +4,8 @@
 #include "app/handler_table.h"
 #include "app/main_window.h"
 #include "app/parameter_controller.h"
-#include "app/scripted_user_interface.h"
 #include "tests/diagnostics/cable_port.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,6 @@
 #include "i18n/fonts.h"
 #include "i18n/numeric_lists.h"
+#include "i18n/state_texts.h"
 #include "i18n/text_tables.h"
 
 #include <QSet>

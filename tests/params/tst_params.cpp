@@ -52,36 +52,12 @@ struct Rig : ScriptedLink {
     {
         for (const QString &assignment : assignments) {
             const QString name = assignment.section(QLatin1Char('='), 0, 0);
-            const QString value = assignment.section(QLatin1Char('='), 1);
-            const SlotRef slot = slotNamed(name);
-            QVERIFY2(controls.contains(slot), qPrintable(name));
-            switch (controls.kind(slot)) {
-            case SlotKind::Text:
-                controls.setText(slot, value);
-                break;
-            case SlotKind::Index:
-                controls.setIndex(slot, value.toInt());
-                break;
-            case SlotKind::Check:
-                controls.setChecked(slot, value == u"1");
-                break;
-            }
+            QVERIFY2(controls.contains(slotNamed(name)), qPrintable(name));
+            putSlot(controls, name, assignment.section(QLatin1Char('='), 1));
         }
     }
 
-    QString show(const QString &name) const
-    {
-        const SlotRef slot = slotNamed(name);
-        switch (controls.kind(slot)) {
-        case SlotKind::Text:
-            return controls.text(slot);
-        case SlotKind::Index:
-            return QString::number(controls.index(slot));
-        case SlotKind::Check:
-            return controls.checked(slot) ? QStringLiteral("1") : QStringLiteral("0");
-        }
-        return {};
-    }
+    QString show(const QString &name) const { return showSlot(controls, name); }
 
     QString text(const QString &name) const { return controls.text(slotNamed(name)); }
     int index(const QString &name) const { return controls.index(slotNamed(name)); }

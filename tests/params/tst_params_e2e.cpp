@@ -230,37 +230,6 @@ QString sampleValue(const NamedRow &row, int n)
     return {};
 }
 
-QString showSlot(const MemoryValueSlots &controls, const QString &name)
-{
-    const SlotRef slot = slotNamed(name);
-    switch (controls.kind(slot)) {
-    case SlotKind::Text:
-        return controls.text(slot);
-    case SlotKind::Index:
-        return QString::number(controls.index(slot));
-    case SlotKind::Check:
-        return controls.checked(slot) ? u"1"_s : u"0"_s;
-    }
-    return {};
-}
-
-// Puts a shown value ("1" or "0" for a box, an index, a text) into a control.
-void putSlot(MemoryValueSlots &controls, const QString &name, const QString &value)
-{
-    const SlotRef slot = slotNamed(name);
-    switch (controls.kind(slot)) {
-    case SlotKind::Text:
-        controls.setText(slot, value);
-        break;
-    case SlotKind::Index:
-        controls.setIndex(slot, value.toInt());
-        break;
-    case SlotKind::Check:
-        controls.setChecked(slot, value == u"1");
-        break;
-    }
-}
-
 // What the row's controls show for a value text of its set command (or a read reply).
 QStringList shownValues(const NamedRow &row, const QString &value)
 {

@@ -2,13 +2,13 @@
 #include "app/controllers.h"
 #include "app/handler_table.h"
 #include "app/main_window.h"
-#include "app/scripted_user_interface.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "link/hardware_serial_port.h"
 #include "params/slot_defs.h"
 #include "tests/support/design_names.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "app/controllers.h"
 #include "app/main_window.h"
-#include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
 
 #include <QAction>

@@ -132,3 +132,33 @@ const ParamRow *rowOfButton(const QString &button, bool *read)
     }
     return nullptr;
 }
+
+QString showSlot(const MemoryValueSlots &controls, const QString &name)
+{
+    const SlotRef slot = slotNamed(name);
+    switch (controls.kind(slot)) {
+    case SlotKind::Text:
+        return controls.text(slot);
+    case SlotKind::Index:
+        return QString::number(controls.index(slot));
+    case SlotKind::Check:
+        return controls.checked(slot) ? u"1"_s : u"0"_s;
+    }
+    return {};
+}
+
+void putSlot(MemoryValueSlots &controls, const QString &name, const QString &value)
+{
+    const SlotRef slot = slotNamed(name);
+    switch (controls.kind(slot)) {
+    case SlotKind::Text:
+        controls.setText(slot, value);
+        break;
+    case SlotKind::Index:
+        controls.setIndex(slot, value.toInt());
+        break;
+    case SlotKind::Check:
+        controls.setChecked(slot, value == u"1");
+        break;
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/catalogue.h"
+#include "params/memory_value_slots.h"
 
 #include <QList>
 #include <QString>
@@ -28,3 +29,9 @@ QString nameOfSlot(const SlotRef &slot);
 
 // The row whose Set (or Read, when read) button has this name; nullptr for another name.
 const ParamRow *rowOfButton(const QString &button, bool *read = nullptr);
+
+// What the named control shows: its text, its item index (-1: none) or its check state
+// ("1" or "0").
+QString showSlot(const MemoryValueSlots &controls, const QString &name);
+// Puts a shown value into the named control.
+void putSlot(MemoryValueSlots &controls, const QString &name, const QString &value);

@@ -2,9 +2,9 @@
 // connected in both languages to simulated controllers of three device profiles, with the
 // page-trigger page in both of its modes; and the about box.
 #include "app/main_window.h"
-#include "app/scripted_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/windows/about_window.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tools/sim_launcher/sim_launcher.h"
 
 #include <QAction>

@@ -64,7 +64,7 @@ void Output::emit(const Lines &lines, std::optional<long> id)
     queue(out);
     // For latency measurements: when the reply's line end has left, note the moment.
     if (stamp_ && outQ_.empty())
-        transcript_.line("@" + std::to_string(nowUs() * 1000) + " <");
+        transcript_.line(std::string("@").append(std::to_string(nowUs() * 1000)).append(" <"));
 }
 
 void Output::queue(const std::string &bytes)

@@ -225,7 +225,7 @@ void Simulator::startUpNote()
                        " (" + std::to_string(kBauds[static_cast<std::size_t>(speed_)]) +
                        " baud), units";
     for (const auto &u : units_)
-        desc += " " + std::to_string(u.id) + "='" + u.ident + "'";
+        desc.append(" ").append(std::to_string(u.id)).append("='").append(u.ident).append("'");
     if (opt_.cable)
         desc += ", test cable fitted";
     transcript_.line(desc);

@@ -1,4 +1,4 @@
-#include "app/scripted_user_interface.h"
+#include "tests/support/scripted_user_interface.h"
 
 UserInterface::Button ScriptedUserInterface::messageBox(const QString &title, const QString &text,
                                                         Icon icon, Buttons buttons)
