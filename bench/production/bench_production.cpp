@@ -81,8 +81,8 @@ double seconds(qint64 ns)
 // Makes the backup every configuration restores: profile 9, four tables of 90 entries.
 bool makeBackup(const QString &path, const QString &dir)
 {
-    SimProcess sim({QStringLiteral("--ident"), kIdent, QStringLiteral("--speed"),
-                    QStringLiteral("4")});
+    SimProcess sim(
+        {QStringLiteral("--ident"), kIdent, QStringLiteral("--speed"), QStringLiteral("4")});
     if (!sim.started())
         return false;
     const QStringList at{QStringLiteral("--port"), sim.path(), QStringLiteral("--speed"),
@@ -128,8 +128,8 @@ Row measure(int ports, int speed, const QString &backup)
     // The ports run side by side: the batch can be no faster than its busiest line.
     for (const auto &sim : sims) {
         const qint64 bytes = wireBytes(sim->transcript());
-        row.wireNs = std::max(row.wireNs, bytes * kBitsPerCharacter * 1000000000 /
-                                              kBauds[std::size_t(speed)]);
+        row.wireNs = std::max(row.wireNs,
+                              bytes * kBitsPerCharacter * 1000000000 / kBauds[std::size_t(speed)]);
     }
     return row;
 }
@@ -161,13 +161,13 @@ int main(int argc, char *argv[])
         const qint64 wall = row.restore.wallNs + row.verify.wallNs;
         if (ports == 1 && speed == 4)
             single = wall;
-        const QString versusSingle =
-            speed == 4 && single > 0 ? QString::number(double(wall) / double(single), 'f', 2)
-                                     : QStringLiteral("-");
+        const QString versusSingle = speed == 4 && single > 0
+                                         ? QString::number(double(wall) / double(single), 'f', 2)
+                                         : QStringLiteral("-");
         out() << QString::asprintf("%5d %6ld %10.3f %9.3f %8.3f %8.3f %10.2f ", ports,
                                    kBauds[std::size_t(speed)], seconds(row.restore.wallNs),
-                                   seconds(row.verify.wallNs), seconds(wall),
-                                   seconds(row.wireNs), double(wall) / double(row.wireNs))
+                                   seconds(row.verify.wallNs), seconds(wall), seconds(row.wireNs),
+                                   double(wall) / double(row.wireNs))
               << versusSingle.rightJustified(10) << "  " << row.restore.exitCode << '/'
               << row.verify.exitCode << Qt::endl;
         if (row.restore.exitCode != 0 || row.verify.exitCode != 0)
