@@ -204,28 +204,30 @@ bool readInt(const QStringList &args, int &i, int low, int high, int &value)
 constexpr int kMaxRangeIds = 256;
 
 // The window's ID box takes any decimal integer, so the option does too; a range LOW-HIGH
-// names every ID from LOW to HIGH.
-bool readBusIds(const QStringList &args, int &i, QList<int> &ids)
+// names every ID from LOW to HIGH. Gives why the value is none of these, or nothing.
+std::optional<QString> readBusIds(const QStringList &args, int &i, QList<int> &ids)
 {
+    const QString notAnId = QStringLiteral("--id needs a bus ID, a decimal integer");
     if (i + 1 >= args.size())
-        return false;
+        return notAnId;
     const QString text = args.at(++i);
     try {
         ids.append(toInteger(text));
-        return true;
+        return std::nullopt;
     } catch (const ConversionError &) {
     }
     static const QRegularExpression range(QStringLiteral("^([0-9]{1,9})-([0-9]{1,9})$"));
     const QRegularExpressionMatch match = range.match(text);
     if (!match.hasMatch())
-        return false;
+        return notAnId;
     const int low = match.captured(1).toInt();
     const int high = match.captured(2).toInt();
     if (low > high || high - low >= kMaxRangeIds)
-        return false;
+        return QStringLiteral("--id LOW-HIGH needs LOW not above HIGH and at most %1 IDs")
+            .arg(kMaxRangeIds);
     for (int id = low; id <= high; ++id)
         ids.append(id);
-    return true;
+    return std::nullopt;
 }
 
 // The same port twice would be opened by two threads at once; a symlink counts as what it
@@ -328,10 +330,8 @@ int main(int argc, char *argv[])
         } else if (arg == QLatin1String("--rs485")) {
             options.rs485 = true;
         } else if (arg == QLatin1String("--id")) {
-            if (!readBusIds(args, i, options.ids))
-                return usage(QStringLiteral("--id needs a bus ID, a decimal integer, or a range "
-                                            "LOW-HIGH of at most %1 IDs")
-                                 .arg(kMaxRangeIds));
+            if (const std::optional<QString> problem = readBusIds(args, i, options.ids))
+                return usage(*problem);
             options.id = options.ids.first();
             options.idGiven = true;
         } else if (arg == QLatin1String("--report")) {
