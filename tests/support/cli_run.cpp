@@ -66,7 +66,12 @@ CliRun runCliToFile(const QStringList &arguments, const QString &path)
     return finish(process);
 }
 
-CliRun runCliOnTerminal(const QStringList &arguments)
+namespace
+{
+
+// Runs varo-cli with the descriptor on a pseudo-terminal in raw mode; gives what the
+// terminal received.
+CliRun runWithTerminalOn(const QStringList &arguments, int descriptor, QString &received)
 {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
@@ -78,11 +83,29 @@ CliRun runCliOnTerminal(const QStringList &arguments)
     ::tcsetattr(terminal, TCSANOW, &raw);
 
     QProcess process;
-    process.setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+    process.setChildProcessModifier([terminal, descriptor] { ::dup2(terminal, descriptor); });
     process.start(cliBinary(), arguments);
     CliRun result = finish(process);
-    result.out = QString::fromUtf8(drain(master));
+    received = QString::fromUtf8(drain(master));
     ::close(terminal);
     ::close(master);
+    return result;
+}
+
+} // namespace
+
+CliRun runCliOnTerminal(const QStringList &arguments)
+{
+    QString received;
+    CliRun result = runWithTerminalOn(arguments, STDOUT_FILENO, received);
+    result.out = received;
+    return result;
+}
+
+CliRun runCliWithErrorsOnTerminal(const QStringList &arguments)
+{
+    QString received;
+    CliRun result = runWithTerminalOn(arguments, STDERR_FILENO, received);
+    result.err = received;
     return result;
 }

@@ -24,3 +24,6 @@ CliRun runCliToFile(const QStringList &arguments, const QString &path);
 // As runCli, with standard output on a terminal (a pseudo-terminal in raw mode); out holds
 // what the terminal received.
 CliRun runCliOnTerminal(const QStringList &arguments);
+
+// As runCli, with standard error on a terminal; err holds what the terminal received.
+CliRun runCliWithErrorsOnTerminal(const QStringList &arguments);

@@ -5,6 +5,7 @@
 #include "link/command_line.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
+#include "tools/cli/unit_scope.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -13,10 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace
-{
-
-QString terminalSafe(const QString &text)
+QString controlsEscaped(const QString &text)
 {
     QString safe;
     safe.reserve(text.size());
@@ -31,18 +29,30 @@ QString terminalSafe(const QString &text)
     return safe;
 }
 
-} // namespace
-
-QTextStream &out()
+QTextStream &standardOut()
 {
     static QTextStream stream(stdout);
     return stream;
 }
 
-QTextStream &err()
+QTextStream &standardErr()
 {
     static QTextStream stream(stderr);
     return stream;
+}
+
+QTextStream &out()
+{
+    if (UnitScope *unit = UnitScope::current(); unit && unit->out())
+        return *unit->out();
+    return standardOut();
+}
+
+QTextStream &err()
+{
+    if (UnitScope *unit = UnitScope::current())
+        return unit->err();
+    return standardErr();
 }
 
 namespace
@@ -79,6 +89,16 @@ bool stopRequested()
     return g_stopRequested.load();
 }
 
+StopsAsked::StopsAsked()
+{
+    ++g_sessionsOpen;
+}
+
+StopsAsked::~StopsAsked()
+{
+    --g_sessionsOpen;
+}
+
 CliSession::CliSession()
 {
     ++g_sessionsOpen;
@@ -109,6 +129,9 @@ int openSession(const CliOptions &options, CliSession &session)
             return ExitNoDevice;
         }
         session.scannedProfile = connected.profile;
+        // On a bus the scan meets the bus, not yet the unit.
+        if (!options.rs485)
+            noteIdentity(connected.identification, connected.profile);
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
@@ -126,13 +149,13 @@ std::optional<int> identifiedProfile(const CliOptions &options, CliSession &sess
 QString forOut(const QString &text)
 {
     static const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    return terminal ? terminalSafe(text) : text;
+    return terminal ? controlsEscaped(text) : text;
 }
 
 QString forErr(const QString &text)
 {
     static const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    return terminal ? terminalSafe(text) : text;
+    return terminal ? controlsEscaped(text) : text;
 }
 
 QString noDeviceText(const CliOptions &options)

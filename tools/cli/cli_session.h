@@ -18,6 +18,17 @@ void installStopHandlers();
 // Whether INT, TERM or HUP has come.
 bool stopRequested();
 
+// While it lives, a stop signal only asks the run to stop, as while a session is open: a
+// batch holds one from when its units start until every result is printed.
+class StopsAsked
+{
+public:
+    StopsAsked();
+    ~StopsAsked();
+    StopsAsked(const StopsAsked &) = delete;
+    StopsAsked &operator=(const StopsAsked &) = delete;
+};
+
 // The port, the traffic log and the link that one command-line run works with. While it
 // lives, a stop signal stops the link before its next command (LinkStopped).
 struct CliSession {
@@ -33,8 +44,13 @@ struct CliSession {
     std::optional<int> scannedProfile;
 };
 
+// The streams a command writes to: those of the unit running on this thread, when one
+// keeps them, else the process's standard output and error.
 QTextStream &out();
 QTextStream &err();
+// The process's own streams; from several threads only under one lock.
+QTextStream &standardOut();
+QTextStream &standardErr();
 
 // Opens the port of the options on the way they name, ready for commands. Returns
 // ExitDone, or the exit code after printing why it failed.
@@ -49,6 +65,8 @@ std::optional<int> identifiedProfile(const CliOptions &options, CliSession &sess
 // that the text cannot drive the terminal; to a pipe or a file it goes as it came.
 QString forOut(const QString &text);
 QString forErr(const QString &text);
+// The text with every control character written as \xHH, wherever it goes.
+QString controlsEscaped(const QString &text);
 
 // The window's message, followed by its English meaning and the facts that help.
 QString noDeviceText(const CliOptions &options);

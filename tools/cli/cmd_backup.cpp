@@ -7,10 +7,15 @@
 #include "device/connect_sequence.h"
 #include "link/link.h"
 #include "link/serial_error.h"
+#include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/unit_scope.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace
 {
@@ -49,6 +54,7 @@ int identify(const CliOptions &options, CliSession &session, int &profile)
         identification = selected.identification;
         profile = selected.profile;
     }
+    noteIdentity(identification, profile);
     if (profile < 0)
         err() << versionErrorText(identification)
               << "; every step but the version read is carried out" << Qt::endl;
@@ -72,6 +78,7 @@ int writeStandardOutput(const QByteArray &bytes)
 
 void printUnanswered(const BackupOutcome &backup)
 {
+    noteListed(backup.unansweredLines());
     err() << backup_text::unanswered() << " (these lines got no value from the device)" << Qt::endl;
     for (qsizetype i = 0; i < backup.unanswered.size(); ++i)
         err() << "  \"" << forErr(backup.lines.at(backup.unanswered.at(i)))
@@ -87,6 +94,71 @@ int serialFailure(const SerialError &error)
 {
     err() << error.text() << Qt::endl;
     return ExitNoDevice;
+}
+
+int restoreUnit(const CliOptions &options, const QStringList &lines, bool store)
+{
+    CliSession session;
+    int profile = -1;
+    ReplayOutcome replay;
+    CountingProgress progress(QStringLiteral("restore"));
+    try {
+        if (const int code = identify(options, session, profile); code != ExitDone)
+            return code;
+        replay = replayBackup(session.link, lines, store, progress.report());
+    } catch (const SerialError &error) {
+        return serialFailure(error);
+    } catch (const LinkStopped &) {
+        progress.finish();
+        const int sent = std::min(progress.done(), int(lines.size()));
+        return stoppedRun(QStringLiteral("restore stopped after %1 of %2 lines%3")
+                              .arg(sent)
+                              .arg(lines.size())
+                              .arg(store ? QStringLiteral("; nothing stored") : QString()));
+    }
+    progress.finish();
+    if (replay.failed.isEmpty()) {
+        out() << backup_text::restored() << Qt::endl;
+        return ExitDone;
+    }
+    noteListed(replay.failed);
+    out() << backup_text::notSet() << Qt::endl;
+    for (const QString &line : replay.failed)
+        out() << forOut(line) << Qt::endl;
+    return ExitRefused;
+}
+
+int verifyUnit(const CliOptions &options, const QStringList &lines)
+{
+    CliSession session;
+    int profile = -1;
+    BackupOutcome device;
+    CountingProgress progress(QStringLiteral("verify"));
+    try {
+        if (const int code = identify(options, session, profile); code != ExitDone)
+            return code;
+        device = writeBackupLines(session.link, profile, progress.report());
+    } catch (const SerialError &error) {
+        return serialFailure(error);
+    } catch (const LinkStopped &) {
+        progress.finish();
+        return stoppedRun(
+            QStringLiteral("verify stopped %1; nothing compared").arg(stepsDone(progress)));
+    }
+    progress.finish();
+    const QStringList diff = backupDiff(lines, device.lines);
+    noteListed(diff);
+    for (const QString &line : diff)
+        out() << forOut(line) << Qt::endl;
+    // Lines the device gave no value for cannot be said to agree with the file.
+    if (!device.unanswered.isEmpty()) {
+        printUnanswered(device);
+        return ExitRefused;
+    }
+    if (!diff.isEmpty())
+        return ExitRefused;
+    out() << "no differences" << Qt::endl;
+    return ExitDone;
 }
 
 } // namespace
@@ -130,85 +202,78 @@ int runBackup(const CliOptions &options)
     return ExitRefused;
 }
 
-int runRestore(const CliOptions &options)
+PreparedCommand prepareBackupFolder(const CliOptions &options)
+{
+    if (options.args.size() != 1 || options.args.first() == kStandardStream)
+        return {usageError(QStringLiteral("backup of several units takes an existing FOLDER, "
+                                          "which gets one file per unit")),
+                {}};
+    QSet<QString> bases;
+    for (const QString &port : options.ports) {
+        const QString base = portFileBase(port);
+        if (base.isEmpty())
+            return {usageError(QStringLiteral("port %1 has no base name fit for a file name "
+                                              "(printable ASCII, no path separator, no \"..\")")
+                                   .arg(controlsEscaped(port))),
+                    {}};
+        if (bases.contains(base))
+            return {usageError(QStringLiteral("two ports have the base name %1; their backups "
+                                              "would need the same file")
+                                   .arg(base)),
+                    {}};
+        bases.insert(base);
+    }
+    const QString folder = options.args.first();
+    if (!QFileInfo(folder).isDir()) {
+        err() << forErr(QStringLiteral("%1 is not an existing folder").arg(folder)) << Qt::endl;
+        return {ExitRefused, {}};
+    }
+    return {ExitDone, [folder](const CliOptions &unit) {
+                CliOptions one = unit;
+                one.args = QStringList{QDir(folder).filePath(unitFileName(unit))};
+                return runBackup(one);
+            }};
+}
+
+PreparedCommand prepareRestore(const CliOptions &options)
 {
     QStringList args = options.args;
     const bool store = args.removeAll(QStringLiteral("--store")) > 0;
     if (args.size() != 1)
-        return usageError(QStringLiteral("restore takes FILE (\"-\": standard input) and "
-                                         "optionally --store"));
+        return {usageError(QStringLiteral("restore takes FILE (\"-\": standard input) and "
+                                          "optionally --store")),
+                {}};
     // The file is read before the port opens, so that a file that cannot be used sends
     // nothing at all.
     const BackupFileRead file = readLinesOf(args.first());
     if (!file.lines) {
         err() << forErr(file.error) << Qt::endl;
-        return ExitRefused;
+        return {ExitRefused, {}};
     }
-    const QStringList &lines = *file.lines;
-    CliSession session;
-    int profile = -1;
-    ReplayOutcome replay;
-    CountingProgress progress(QStringLiteral("restore"));
-    try {
-        if (const int code = identify(options, session, profile); code != ExitDone)
-            return code;
-        replay = replayBackup(session.link, lines, store, progress.report());
-    } catch (const SerialError &error) {
-        return serialFailure(error);
-    } catch (const LinkStopped &) {
-        progress.finish();
-        const int sent = std::min(progress.done(), int(lines.size()));
-        return stoppedRun(QStringLiteral("restore stopped after %1 of %2 lines%3")
-                              .arg(sent)
-                              .arg(lines.size())
-                              .arg(store ? QStringLiteral("; nothing stored") : QString()));
+    return {ExitDone, [lines = *file.lines, store](const CliOptions &unit) {
+                return restoreUnit(unit, lines, store);
+            }};
+}
+
+int runRestore(const CliOptions &options)
+{
+    return runPrepared(prepareRestore(options), options);
+}
+
+PreparedCommand prepareVerify(const CliOptions &options)
+{
+    if (options.args.size() != 1)
+        return {usageError(QStringLiteral("verify takes FILE (\"-\": standard input)")), {}};
+    const BackupFileRead file = readLinesOf(options.args.first());
+    if (!file.lines) {
+        err() << forErr(file.error) << Qt::endl;
+        return {ExitRefused, {}};
     }
-    progress.finish();
-    if (replay.failed.isEmpty()) {
-        out() << backup_text::restored() << Qt::endl;
-        return ExitDone;
-    }
-    out() << backup_text::notSet() << Qt::endl;
-    for (const QString &line : replay.failed)
-        out() << forOut(line) << Qt::endl;
-    return ExitRefused;
+    return {ExitDone,
+            [lines = *file.lines](const CliOptions &unit) { return verifyUnit(unit, lines); }};
 }
 
 int runVerify(const CliOptions &options)
 {
-    if (options.args.size() != 1)
-        return usageError(QStringLiteral("verify takes FILE (\"-\": standard input)"));
-    const BackupFileRead file = readLinesOf(options.args.first());
-    if (!file.lines) {
-        err() << forErr(file.error) << Qt::endl;
-        return ExitRefused;
-    }
-    CliSession session;
-    int profile = -1;
-    BackupOutcome device;
-    CountingProgress progress(QStringLiteral("verify"));
-    try {
-        if (const int code = identify(options, session, profile); code != ExitDone)
-            return code;
-        device = writeBackupLines(session.link, profile, progress.report());
-    } catch (const SerialError &error) {
-        return serialFailure(error);
-    } catch (const LinkStopped &) {
-        progress.finish();
-        return stoppedRun(
-            QStringLiteral("verify stopped %1; nothing compared").arg(stepsDone(progress)));
-    }
-    progress.finish();
-    const QStringList diff = backupDiff(*file.lines, device.lines);
-    for (const QString &line : diff)
-        out() << forOut(line) << Qt::endl;
-    // Lines the device gave no value for cannot be said to agree with the file.
-    if (!device.unanswered.isEmpty()) {
-        printUnanswered(device);
-        return ExitRefused;
-    }
-    if (!diff.isEmpty())
-        return ExitRefused;
-    out() << "no differences" << Qt::endl;
-    return ExitDone;
+    return runPrepared(prepareVerify(options), options);
 }

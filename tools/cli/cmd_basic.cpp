@@ -42,3 +42,8 @@ int runSend(const CliOptions &options)
     printLogSince(session, from);
     return ExitDone;
 }
+
+int runPrepared(const PreparedCommand &prepared, const CliOptions &options)
+{
+    return prepared.job ? prepared.job(options) : prepared.code;
+}

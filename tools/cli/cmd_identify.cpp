@@ -5,6 +5,7 @@
 #include "link/speeds.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/unit_scope.h"
 
 namespace
 {
@@ -56,10 +57,13 @@ int runIdentify(const CliOptions &options)
                       << forErr(replyFault(session)) << ')' << Qt::endl;
                 return ExitNoDevice;
             }
+            noteIdentity(selected.identification, selected.profile);
             out() << speed << Qt::endl;
             printIdentity(selected.identification, selected.profile);
             return reportMessage(selected.message, options, selected.identification);
         }
+        if (!options.rs485)
+            noteIdentity(connected.identification, connected.profile);
         out() << speed << Qt::endl;
         printIdentity(connected.identification, connected.profile);
         if (options.rs485 && connected.message == DeviceMessage::VersionError) {
@@ -73,4 +77,9 @@ int runIdentify(const CliOptions &options)
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
+}
+
+PreparedCommand prepareIdentify(const CliOptions &)
+{
+    return {ExitDone, runIdentify};
 }

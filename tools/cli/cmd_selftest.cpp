@@ -4,6 +4,7 @@
 #include "link/serial_error.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/unit_scope.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -82,6 +83,11 @@ int runInput(SelfTestSequencer &sequencer, Variant variant)
         if (result == SelfTestResult::Passed)
             return ExitDone;
         const int combination = sequencer.failedCombination();
+        const QString failed =
+            QStringLiteral("combination %1: expected \"%2\", received \"%3\"")
+                .arg(QString::number(combination), SelfTestSequencer::expectedReply(combination),
+                     sequencer.failedReply());
+        noteListed({failed});
         out() << "combination " << combination << ": expected \""
               << SelfTestSequencer::expectedReply(combination) << "\", received \""
               << forOut(sequencer.failedReply()) << '"' << Qt::endl;
@@ -103,17 +109,16 @@ int runLamps(SelfTestSequencer &sequencer, Variant variant, int connector, int s
     return ExitDone;
 }
 
-} // namespace
-
-int runSelftest(const CliOptions &options)
+int selftestUsage()
 {
-    SelftestArgs args;
-    if (!parseArgs(options.args, args)) {
-        err() << "selftest takes input, or output1 or output2 with an optional --seconds N "
-                 "(0 to "
-              << kMaxSeconds << ')' << Qt::endl;
-        return ExitUsage;
-    }
+    err() << "selftest takes input, or output1 or output2 with an optional --seconds N "
+             "(0 to "
+          << kMaxSeconds << ')' << Qt::endl;
+    return ExitUsage;
+}
+
+int selftestUnit(const CliOptions &options, const SelftestArgs &args)
+{
     CliSession session;
     // A stop ends the test between steps, and the outputs are then returned to Normal
     // before the port closes: the link itself is never stopped.
@@ -123,6 +128,8 @@ int runSelftest(const CliOptions &options)
     try {
         // The variant decides the commands; on a bus only the unit's own answer tells it.
         const BusIdOutcome identified = selectBusId(session.link, options.id);
+        if (answer(session.link.lastExchange()))
+            noteIdentity(identified.identification, identified.profile);
         if (identified.message == DeviceMessage::VersionError) {
             err() << versionErrorText(identified.identification) << Qt::endl;
             return ExitRefused;
@@ -139,4 +146,24 @@ int runSelftest(const CliOptions &options)
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
+}
+
+} // namespace
+
+int runSelftest(const CliOptions &options)
+{
+    SelftestArgs args;
+    if (!parseArgs(options.args, args))
+        return selftestUsage();
+    return selftestUnit(options, args);
+}
+
+PreparedCommand prepareSelftestInput(const CliOptions &options)
+{
+    SelftestArgs args;
+    if (!parseArgs(options.args, args) || args.connector != 0) {
+        err() << "several units take selftest input only" << Qt::endl;
+        return {ExitUsage, {}};
+    }
+    return {ExitDone, [args](const CliOptions &unit) { return selftestUnit(unit, args); }};
 }

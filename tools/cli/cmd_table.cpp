@@ -103,20 +103,8 @@ int read(const CliOptions &options, int n)
     return ExitDone;
 }
 
-int write(const CliOptions &options, int n, const QString &source)
+int writeUnit(const CliOptions &options, int n, const QStringList &lines)
 {
-    // One position per line, read as a restore reads its file.
-    const BackupFileRead file = readLinesOf(source);
-    if (!file.lines) {
-        err() << forErr(file.error) << Qt::endl;
-        return ExitRefused;
-    }
-    const QStringList &lines = *file.lines;
-    // Checked before the port opens, so that a refused table sends nothing at all.
-    if (const auto refusal = tableWriteRefusal(lines)) {
-        printMessages(err(), {*refusal});
-        return ExitRefused;
-    }
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
@@ -124,6 +112,10 @@ int write(const CliOptions &options, int n, const QString &source)
     TableWriteOutcome outcome;
     try {
         outcome = writeTable(session.link, n, lines, false, progress.report());
+    } catch (const SerialError &error) {
+        progress.finish();
+        err() << error.text() << Qt::endl;
+        return ExitNoDevice;
     } catch (const LinkStopped &) {
         progress.finish();
         if (progress.done() == 0)
@@ -141,6 +133,23 @@ int write(const CliOptions &options, int n, const QString &source)
     }
     printMessagesWithFault(outcome.messages, replyFault(session));
     return ExitRefused;
+}
+
+PreparedCommand prepareWrite(int n, const QString &source)
+{
+    // One position per line, read as a restore reads its file.
+    const BackupFileRead file = readLinesOf(source);
+    if (!file.lines) {
+        err() << forErr(file.error) << Qt::endl;
+        return {ExitRefused, {}};
+    }
+    const QStringList &lines = *file.lines;
+    // Checked before the port opens, so that a refused table sends nothing at all.
+    if (const auto refusal = tableWriteRefusal(lines)) {
+        printMessages(err(), {*refusal});
+        return {ExitRefused, {}};
+    }
+    return {ExitDone, [n, lines](const CliOptions &unit) { return writeUnit(unit, n, lines); }};
 }
 
 int reload(const CliOptions &options, int n)
@@ -223,10 +232,22 @@ int runTable(const CliOptions &options)
         if (what == u"read")
             return read(options, n);
         if (what == u"write")
-            return write(options, n, args.size() > 2 ? args.at(2) : QStringLiteral("-"));
+            return runPrepared(prepareWrite(n, args.size() > 2 ? args.at(2) : QStringLiteral("-")),
+                               options);
         return reload(options, n);
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
+}
+
+PreparedCommand prepareTableWrite(const CliOptions &options)
+{
+    const QStringList &args = options.args;
+    const int n = tableNumber(args.value(1));
+    if (args.value(0) != u"write" || n == 0 || args.size() > 3)
+        return {usageError(QStringLiteral("several units take table write N (1 to 4) and FILE "
+                                          "only")),
+                {}};
+    return prepareWrite(n, args.size() > 2 ? args.at(2) : QStringLiteral("-"));
 }

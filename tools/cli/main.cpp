@@ -1,19 +1,25 @@
 #include "link/link.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
+#include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
 
 // New commands are added here; each runs through the same core as the window.
 const std::array kCommands{
-    CliCommand{"ports", "ports", "print the serial ports present, one per line", false, runPorts},
+    CliCommand{"ports", "ports", "print the serial ports present, one per line", false, runPorts,
+               nullptr},
     CliCommand{"send", "send TEXT",
                "send TEXT as one command (with --rs485, addressed to the unit of --id) and "
                "print the traffic-log lines it added: the command as sent and one reply line, "
@@ -22,7 +28,7 @@ const std::array kCommands{
                "reply came nothing is printed on standard output, standard error says so and "
                "the exit code is 1. TEXT may hold printable ASCII only (space to tilde); any "
                "other character is refused, nothing is sent, exit 2",
-               true, runSend},
+               true, runSend, nullptr},
     CliCommand{"get", "get MNEMONIC [CHANNEL]",
                "read one parameter and print the set command that writes back what was "
                "read (ver and gsw: the text the window shows); get ptp N on a unit the "
@@ -32,7 +38,7 @@ const std::array kCommands{
                "a reply that is not a value (\"ERR\", \"RS485 Timeout\", a character outside "
                "printable ASCII, or no number where the parameter is a number) prints nothing "
                "on standard output, says why on standard error, exit 1",
-               true, runGet},
+               true, runGet, nullptr},
     CliCommand{"set", "set MNEMONIC [CHANNEL] VALUE...",
                "set one parameter and print the traffic-log lines it added (nothing when no "
                "reply came); exit 1 unless the reply is OK, with the reason on standard "
@@ -42,12 +48,12 @@ const std::array kCommands{
                "decimal digits within the signed 32-bit range) and sends ptc N, ptw N VALUE "
                "and pte N, exit 1 with \"設定失敗\" when one is not answered OK (RS485: the "
                "unit of --id is asked its version first)",
-               true, runSet},
+               true, runSet, nullptr},
     CliCommand{
         "identify", "identify",
         "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
         "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
-        true, runIdentify},
+        true, runIdentify, prepareIdentify},
     CliCommand{"table", "table read N | write N [FILE] | reload N | generate START INTERVAL COUNT",
                "page-trigger table N (1 to 4). read: the listing on RS232, entry by entry (at most "
                "90) on RS485; the positions on standard output, the window's message on standard "
@@ -63,7 +69,7 @@ const std::array kCommands{
                "the traffic-log lines; exit 1 unless the reply is OK. generate: no device; "
                "prints COUNT (1 to 100000) positions from START, INTERVAL apart, or exits 1 with "
                "the window's message",
-               false, runTable},
+               false, runTable, prepareTableWrite},
     CliCommand{"backup", "backup FILE",
                "identify the controller, then write the backup of its profile to FILE (\"-\": "
                "standard output), one set command per line ended by CR LF, and print "
@@ -75,7 +81,7 @@ const std::array kCommands{
                "or FIFO is written in place. A FILE that cannot be written: \"Cannot create "
                "file FILE: REASON\" or \"Cannot write file FILE: REASON\", exit 1, an old "
                "FILE kept whole",
-               true, runBackup},
+               true, runBackup, prepareBackupFolder},
     CliCommand{"restore", "restore FILE [--store]",
                "send every line of FILE (\"-\": standard input) as a command expecting \"OK\", "
                "then with --store \"fsp\"; prints \"成功\", or \"下列指令無法正常設定\" and the "
@@ -84,7 +90,7 @@ const std::array kCommands{
                "that cannot be opened, holds a NUL byte, is UTF-16 text or is larger than 1 MiB "
                "is refused with its name and the reason, nothing sent, exit 1; a UTF-8 "
                "byte-order mark is dropped. A stop before the end sends no \"fsp\"",
-               true, runRestore},
+               true, runRestore, prepareRestore},
     CliCommand{"verify", "verify FILE",
                "take the backup of the controller into memory and compare it with the lines "
                "of FILE (\"-\": standard input, read as restore reads it); prints \"no "
@@ -94,7 +100,7 @@ const std::array kCommands{
                "(the last of a repeated one counts), each table as its entries in order. Lines "
                "the device gave no value for are named on standard error, exit 1. Sends no set "
                "command",
-               true, runVerify},
+               true, runVerify, prepareVerify},
     CliCommand{
         "selftest", "selftest input | selftest output1|output2 [--seconds N]",
         "run a test-cable self-test of the identified controller, stepped every 10 ms as "
@@ -104,7 +110,7 @@ const std::array kCommands{
         "its four lamps one after the other for N seconds (default 10), then return its four "
         "outputs to Normal and exit 0. INT, TERM or HUP returns the outputs to Normal first "
         "and exits 130",
-        true, runSelftest},
+        true, runSelftest, prepareSelftestInput},
 };
 
 // The text in lines of at most 78 columns, each indented by six blanks.
@@ -128,17 +134,35 @@ void printHelp()
     out() << "Usage: varo-cli [options] COMMAND [ARGS...]\n"
              "Talks to a VARO position-trigger controller over a serial line.\n\n"
              "Options:\n"
-             "  --port PATH   serial device to open (required by device commands)\n"
+             "  --port PATH   serial device to open (required by device commands); give\n"
+             "                it again for each further port of a batch\n"
              "  --speed K     open at speed index K: 0 9600, 1 19200, 2 38400, 3 57600,\n"
              "                4 115200 baud; without it, device commands find the speed\n"
              "                by the connect scan first\n"
              "  --rs485       talk to an addressed unit on an RS485 bus\n"
              "  --id N        bus ID of that unit (default 1); any decimal integer, as the\n"
-             "                window's ID box takes it\n"
+             "                window's ID box takes it. With --rs485, a range LOW-HIGH (at\n"
+             "                most 256 IDs) or several --id options name several units of\n"
+             "                the bus, served one after the other\n"
+             "  --report FILE append one CSV row per unit to FILE (identify, backup,\n"
+             "                restore, verify, table write, selftest input): time, port,\n"
+             "                bus ID, identification, profile, command, result (ok,\n"
+             "                failed, no-device, interrupted) and detail; a header row\n"
+             "                when FILE is new or empty. Runs that share FILE take turns\n"
+             "                through the lock file FILE.lock\n"
              "  --help        show this text\n\n"
              "backup, restore and verify identify the controller first, by the connect scan\n"
              "or at --speed K alone; on RS485 the unit of --id is then asked its version.\n"
              "They show a progress line on standard error when it is a terminal.\n\n"
+             "Several ports, or several bus units, make a batch: identify, backup FOLDER,\n"
+             "restore, verify, table write and selftest input run on every port at once,\n"
+             "one port to a thread; other commands take one port and one unit (exit 2).\n"
+             "Each unit's lines are printed whole, prefixed \"PORT: \" (\"PORT#ID: \" on a\n"
+             "bus), then \"N of M ports succeeded\" (units) on standard error. A FILE\n"
+             "\"-\" is read once for every unit. backup FOLDER writes PORTBASE.txt (on a bus\n"
+             "PORTBASE-ID.txt) into that existing folder for each unit. The batch exits 0\n"
+             "when every unit succeeded, 130 when stopped, the units' code when all failed\n"
+             "alike, else 1.\n\n"
              "Commands:\n";
     for (const CliCommand &command : kCommands)
         out() << "  " << command.synopsis << '\n' << wrapped(QString::fromUtf8(command.help));
@@ -176,17 +200,85 @@ bool readInt(const QStringList &args, int &i, int low, int high, int &value)
     return ok && value >= low && value <= high;
 }
 
-// The window's ID box takes any decimal integer, so the option does too.
-bool readBusId(const QStringList &args, int &i, int &id)
+// A bus carries far fewer units; a range beyond this is a typing slip, not a batch.
+constexpr int kMaxRangeIds = 256;
+
+// The window's ID box takes any decimal integer, so the option does too; a range LOW-HIGH
+// names every ID from LOW to HIGH. Gives why the value is none of these, or nothing.
+std::optional<QString> readBusIds(const QStringList &args, int &i, QList<int> &ids)
 {
+    const QString notAnId = QStringLiteral("--id needs a bus ID, a decimal integer");
     if (i + 1 >= args.size())
-        return false;
+        return notAnId;
+    const QString text = args.at(++i);
     try {
-        id = toInteger(args.at(++i));
+        ids.append(toInteger(text));
+        return std::nullopt;
     } catch (const ConversionError &) {
-        return false;
     }
+    static const QRegularExpression range(QStringLiteral("^([0-9]{1,9})-([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = range.match(text);
+    if (!match.hasMatch())
+        return notAnId;
+    const int low = match.captured(1).toInt();
+    const int high = match.captured(2).toInt();
+    if (low > high || high - low >= kMaxRangeIds)
+        return QStringLiteral("--id LOW-HIGH needs LOW not above HIGH and at most %1 IDs")
+            .arg(kMaxRangeIds);
+    for (int id = low; id <= high; ++id)
+        ids.append(id);
+    return std::nullopt;
+}
+
+// The same port twice would be opened by two threads at once; a symlink counts as what it
+// points to.
+QString samePortName(const QString &port)
+{
+    const QString canonical = QFileInfo(port).canonicalFilePath();
+    return canonical.isEmpty() ? port : canonical;
+}
+
+// Why the units the options name cannot make a run, or nothing.
+std::optional<QString> unitsProblem(const CliOptions &options)
+{
+    QSet<QString> ports;
+    for (const QString &port : options.ports) {
+        const QString name = samePortName(port);
+        if (ports.contains(name))
+            return QStringLiteral("port %1 is given twice").arg(controlsEscaped(port));
+        ports.insert(name);
+    }
+    QSet<int> ids;
+    for (const int id : options.ids) {
+        if (ids.contains(id))
+            return QStringLiteral("bus ID %1 is given twice").arg(id);
+        ids.insert(id);
+    }
+    if (options.ids.size() > 1 && !options.rs485)
+        return QStringLiteral("several bus IDs need --rs485");
+    return std::nullopt;
+}
+
+// Whether the command carries out what a production line records: it may make a batch and
+// write a report row.
+bool runsOnUnits(const CliCommand &command, const CliOptions &options)
+{
+    if (!command.prepareBatch)
+        return false;
+    if (options.command == u"table")
+        return options.args.value(0) == u"write";
+    if (options.command == u"selftest")
+        return options.args.value(0) == u"input";
     return true;
+}
+
+int runCommand(const CliCommand &command, const CliOptions &options)
+{
+    try {
+        return command.run(options);
+    } catch (const LinkStopped &) {
+        return stoppedRun(QStringLiteral("%1 stopped; nothing more was sent").arg(options.command));
+    }
 }
 
 // Everything was written, or the run ends with an error: output that went nowhere must
@@ -230,16 +322,22 @@ int main(int argc, char *argv[])
         } else if (arg == QLatin1String("--port")) {
             if (i + 1 >= args.size())
                 return usage(QStringLiteral("--port needs a PATH"));
-            options.port = args.at(++i);
+            options.ports.append(args.at(++i));
+            options.port = options.ports.first();
         } else if (arg == QLatin1String("--speed")) {
             if (!readInt(args, i, 0, 4, options.speed))
                 return usage(QStringLiteral("--speed needs an index from 0 to 4"));
         } else if (arg == QLatin1String("--rs485")) {
             options.rs485 = true;
         } else if (arg == QLatin1String("--id")) {
-            if (!readBusId(args, i, options.id))
-                return usage(QStringLiteral("--id needs a bus ID, a decimal integer"));
+            if (const std::optional<QString> problem = readBusIds(args, i, options.ids))
+                return usage(*problem);
+            options.id = options.ids.first();
             options.idGiven = true;
+        } else if (arg == QLatin1String("--report")) {
+            if (i + 1 >= args.size())
+                return usage(QStringLiteral("--report needs a FILE"));
+            options.report = args.at(++i);
         } else if (arg.startsWith(QLatin1String("--"))) {
             return usage(QStringLiteral("unknown option %1").arg(arg));
         } else {
@@ -256,12 +354,25 @@ int main(int argc, char *argv[])
             continue;
         if (command.needsPort && options.port.isEmpty())
             return usage(QStringLiteral("%1 needs --port PATH").arg(options.command));
+        if (const std::optional<QString> problem = unitsProblem(options))
+            return usage(*problem);
+        const bool several = options.ports.size() > 1 || options.ids.size() > 1;
+        if (several && !runsOnUnits(command, options))
+            return usage(QStringLiteral("%1 takes one --port and at most one --id; several "
+                                        "units take identify, backup, restore, verify, table "
+                                        "write and selftest input")
+                             .arg(options.command));
+        if (!options.report.isEmpty() && !runsOnUnits(command, options))
+            return usage(QStringLiteral("--report is for identify, backup, restore, verify, "
+                                        "table write and selftest input"));
         int code = ExitDone;
-        try {
-            code = command.run(options);
-        } catch (const LinkStopped &) {
-            code = stoppedRun(
-                QStringLiteral("%1 stopped; nothing more was sent").arg(options.command));
+        if (several) {
+            const PreparedCommand prepared = command.prepareBatch(options);
+            code = prepared.job ? runBatch(options, prepared.job) : prepared.code;
+        } else if (!options.report.isEmpty()) {
+            code = runReported(options, [&] { return runCommand(command, options); });
+        } else {
+            code = runCommand(command, options);
         }
         return withStopChecked(withOutputChecked(code));
     }

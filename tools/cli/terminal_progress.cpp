@@ -1,12 +1,13 @@
 #include "tools/cli/terminal_progress.h"
 
 #include "tools/cli/cli_session.h"
+#include "tools/cli/unit_scope.h"
 
 #include <algorithm>
 #include <unistd.h>
 
 TerminalProgress::TerminalProgress(const QString &action)
-    : m_action(action), m_terminal(::isatty(STDERR_FILENO) == 1)
+    : m_action(action), m_terminal(::isatty(STDERR_FILENO) == 1 && !outputKept())
 {
 }
 
@@ -40,8 +41,12 @@ ProgressReport TerminalProgress::report()
 
 void TerminalProgress::show(int done, int total)
 {
-    const QString text = line(m_action, done, total);
-    if (text == m_shown)
+    showText(line(m_action, done, total));
+}
+
+void TerminalProgress::showText(const QString &text)
+{
+    if (!m_terminal || text == m_shown)
         return;
     // Blanks cover what is left of a longer earlier line.
     const qsizetype cover = std::max<qsizetype>(0, m_width - text.size());

@@ -17,6 +17,8 @@ public:
     ProgressReport report();
     // Blanks the line, so that what is printed next starts at the left.
     void clear();
+    // Shows the text as the progress line, where standard error is a terminal.
+    void showText(const QString &text);
 
     // "ACTION DONE/TOTAL", or "ACTION DONE" while the total is not known.
     static QString line(const QString &action, int done, int total);

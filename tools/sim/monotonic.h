@@ -4,3 +4,5 @@
 
 // Microseconds on the monotonic clock.
 int64_t nowUs();
+// Nanoseconds on the monotonic clock.
+int64_t nowNs();

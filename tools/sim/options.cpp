@@ -32,6 +32,8 @@ void usage(FILE *to)
         "  --cable            the self-test cable is fitted: PT1, LT1, LT2 of Output1 are\n"
         "                     looped back to the inputs read by \"cr 254\"\n"
         "  --fault FAULT      inject a fault (repeatable), see below\n"
+        "  --paced            send and take every byte at the pace of the current line\n"
+        "                     speed, 11 bits a character (start, 8 data, parity, stop)\n"
         "  --stamp            also note in the transcript, as '@NS <', the monotonic time\n"
         "                     in ns at which each reply's line end was written\n"
         "  --transcript FILE  log every event, one line each, flushed at once:\n"
@@ -112,6 +114,8 @@ bool parseArgs(int argc, char **argv, Options &o, int &exitCode)
             o.cable = true;
         } else if (arg == "--stamp") {
             o.stamp = true;
+        } else if (arg == "--paced") {
+            o.paced = true;
         } else if (arg == "--link" || arg == "--ident" || arg == "--unit" || arg == "--speed" ||
                    arg == "--flash" || arg == "--fault" || arg == "--transcript" ||
                    arg == "--table-max" || arg == "--move") {

@@ -19,6 +19,7 @@ struct Options {
     std::vector<std::string> faults;
     std::string transcript;
     bool stamp = false;
+    bool paced = false;
     long tableMax = 90;
     long moveHz = 0;
 };

@@ -7,6 +7,7 @@
 #include "faults.h"
 #include "text.h"
 #include "transcript.h"
+#include "wire.h"
 
 // Replies on their way to the pty master: line ends, the faults that alter
 // replies, and pacing.  The master is non-blocking, so what it does not take
@@ -17,8 +18,11 @@ public:
     Output(const Faults &faults, Transcript &transcript, bool stamp);
 
     void attach(int master) { master_ = master; }
-    // Speed index in use; paces the endless stream.
+    // Speed index in use; paces the endless stream, and every byte when paced.
     void setSpeed(int speed) { speed_ = speed; }
+    // Each byte is handed to the pty only once it would have crossed the line at the speed
+    // in use when it was sent.
+    void setPaced(bool paced) { paced_ = paced; }
 
     // Sends reply lines, each with "id " in front when id is given.
     void emit(const Lines &lines, std::optional<long> id);
@@ -33,12 +37,19 @@ public:
 
 private:
     void queue(const std::string &bytes);
+    void append(const std::string &bytes);
+    void dropQueue();
+    // The absolute time in ns at which pump() next has bytes to write, -1: none waiting.
+    int64_t nextWriteNs() const;
     void startEndless();
     std::string randomGarbage();
 
     const Faults &faults_;
     Transcript &transcript_;
     bool stamp_;
+    bool stampDue_ = false;
+    bool paced_ = false;
+    WireClock clock_;
     int master_ = -1;
     int speed_ = 0;
 

@@ -9,6 +9,9 @@
 
 #include <poll.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include "monotonic.h"
 #include "signals.h"
@@ -178,6 +181,38 @@ void Simulator::onMasterReadable()
         return;
     }
     const auto total = static_cast<std::size_t>(n);
+    if (!opt_.paced) {
+        consume(buf, total);
+        return;
+    }
+    rxPending_.append(buf, total);
+    rxClock_.schedule(total, kBauds[static_cast<std::size_t>(speed_)], nowNs());
+    consumeCrossed();
+}
+
+void Simulator::consumeCrossed()
+{
+    const std::size_t n = rxClock_.crossed(nowNs());
+    if (n == 0)
+        return;
+    const std::string crossed = rxPending_.substr(0, n);
+    rxPending_.erase(0, n);
+    rxClock_.take(n);
+    consume(crossed.data(), crossed.size());
+}
+
+int Simulator::receiveTimeoutUs() const
+{
+    // Nothing happens before a line end has crossed; the bytes before it go with it.
+    const std::size_t cr = rxPending_.find('\r');
+    if (cr == std::string::npos)
+        return -1;
+    const int64_t due = std::max<int64_t>(0, rxClock_.endOf(cr) - nowNs());
+    return static_cast<int>(std::min<int64_t>((due + 999) / 1000, 1000000000));
+}
+
+void Simulator::consume(const char *buf, std::size_t total)
+{
     std::size_t i = 0;
     while (i < total) {
         long baud = 0;
@@ -228,6 +263,8 @@ void Simulator::startUpNote()
         desc.append(" ").append(std::to_string(u.id)).append("='").append(u.ident).append("'");
     if (opt_.cable)
         desc += ", test cable fitted";
+    if (opt_.paced)
+        desc += ", paced at the line speed";
     transcript_.line(desc);
     for (const auto &setting : opt_.faults)
         transcript_.line("# fault " + setting + " set");
@@ -244,7 +281,9 @@ void Simulator::loop()
         const bool watchStdin = control_.watching();
         if (watchStdin)
             fds[nfds++] = {STDIN_FILENO, POLLIN, 0};
-        const int tus = out_.pollTimeoutUs();
+        int tus = out_.pollTimeoutUs();
+        if (const int rx = receiveTimeoutUs(); rx >= 0)
+            tus = tus < 0 ? rx : std::min(tus, rx);
         timespec ts{};
         timespec *tsp = nullptr;
         if (tus >= 0) {
@@ -275,6 +314,8 @@ void Simulator::loop()
             else
                 control_.onReadable();
         }
+        if (opt_.paced)
+            consumeCrossed();
         out_.pump();
     }
 }
@@ -305,6 +346,13 @@ int Simulator::run()
     flash_.load(units_, commands_);
     speed_ = opt_.speedGiven ? opt_.speed : (flash_.speed() >= 0 ? flash_.speed() : 0);
     out_.setSpeed(speed_);
+    out_.setPaced(opt_.paced);
+#ifdef __linux__
+    // Sleeps end within a microsecond of their deadline instead of the default 50, so that
+    // a paced line keeps its time byte by byte.
+    if (opt_.paced)
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
 
     if (!pty_.open() || !pty_.makeLink(opt_.link)) {
         pty_.close();

@@ -13,6 +13,7 @@
 #include "pty.h"
 #include "transcript.h"
 #include "unit.h"
+#include "wire.h"
 
 // The simulated controller: receives command lines on the pty, finds the unit
 // they address and sends the replies, until a signal or "quit".
@@ -30,6 +31,12 @@ private:
     void loop();
 
     void onMasterReadable();
+    // Takes the bytes received, checked against the line settings, into command lines.
+    void consume(const char *buf, std::size_t total);
+    // When paced: hands on the received bytes that have crossed the line by now.
+    void consumeCrossed();
+    // When paced: microseconds until the next received line end has crossed, -1: none.
+    int receiveTimeoutUs() const;
     void handleLine(const std::string &line);
     // The reply text of a refuse-nth or reply-nth fault that this command meets.
     std::optional<std::string> nthFault(const std::string &mne);
@@ -49,6 +56,10 @@ private:
     Output out_;
     StdinControl control_;
     int signalFd_ = -1;
+
+    // Received bytes still crossing the line, when paced.
+    std::string rxPending_;
+    WireClock rxClock_;
 
     std::string lineBuf_;
     bool lineOverflow_ = false;

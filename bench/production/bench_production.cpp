@@ -1,0 +1,180 @@
+// Wall time of a production batch, restore then verify of a profile 9 backup with four full
+// tables, on 1 to 8 simulated controllers that keep the line's time, beside the wire time
+// of every byte sent and received: what the line itself needs at that speed.
+#include "tests/support/sim_process.h"
+#include "tests/support/test_bin_dir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+const QString kIdent = QStringLiteral("VARO_M410_V20 0 2 5");
+constexpr std::array<long, 5> kBauds = {9600, 19200, 38400, 57600, 115200};
+constexpr int kBitsPerCharacter = 11;
+constexpr int kTableEntries = 90;
+constexpr int kRunMs = 10 * 60 * 1000;
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+struct Run {
+    int exitCode = -1;
+    qint64 wallNs = 0;
+    QString err;
+};
+
+Run runCli(const QStringList &arguments)
+{
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(testBinDir() + QStringLiteral("/varo-cli"), arguments);
+    Run run;
+    if (!process.waitForFinished(kRunMs))
+        return run;
+    run.wallNs = clock.nsecsElapsed();
+    run.exitCode = process.exitCode();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The bytes a transcript line stands for: "\xHH" is one byte, and each command ended with
+// its CR, each reply line with CR LF.
+qint64 wireBytes(const QStringList &transcript)
+{
+    qint64 bytes = 0;
+    for (const QString &line : transcript) {
+        const bool received = line.startsWith(QLatin1String("> "));
+        if (!received && !line.startsWith(QLatin1String("< ")))
+            continue;
+        const QString text = line.mid(2);
+        qint64 count = 0;
+        for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+            if (text.at(i) == QLatin1Char('\\') && text.mid(i + 1, 1) == QLatin1String("x"))
+                i += 3;
+        }
+        bytes += count + (received ? 1 : 2);
+    }
+    return bytes;
+}
+
+double seconds(qint64 ns)
+{
+    return double(ns) / 1e9;
+}
+
+// Makes the backup every configuration restores: profile 9, four tables of 90 entries.
+bool makeBackup(const QString &path, const QString &dir)
+{
+    SimProcess sim(
+        {QStringLiteral("--ident"), kIdent, QStringLiteral("--speed"), QStringLiteral("4")});
+    if (!sim.started())
+        return false;
+    const QStringList at{QStringLiteral("--port"), sim.path(), QStringLiteral("--speed"),
+                         QStringLiteral("4")};
+    for (int table = 1; table <= 4; ++table) {
+        const QString positions = dir + QStringLiteral("/table%1.txt").arg(table);
+        QFile file(positions);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        for (int i = 0; i < kTableEntries; ++i)
+            file.write(QByteArray::number(-2000000000 + table * 1000000 + i * 12345) + '\n');
+        file.close();
+        if (runCli(at + QStringList{QStringLiteral("table"), QStringLiteral("write"),
+                                    QString::number(table), positions})
+                .exitCode != 0)
+            return false;
+    }
+    return runCli(at + QStringList{QStringLiteral("backup"), path}).exitCode == 0;
+}
+
+struct Row {
+    int ports;
+    int speed;
+    Run restore;
+    Run verify;
+    qint64 wireNs = 0;
+};
+
+Row measure(int ports, int speed, const QString &backup)
+{
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    QStringList arguments;
+    for (int i = 0; i < ports; ++i) {
+        sims.push_back(std::make_unique<SimProcess>(
+            QStringList{QStringLiteral("--paced"), QStringLiteral("--ident"), kIdent,
+                        QStringLiteral("--speed"), QString::number(speed)}));
+        arguments << QStringLiteral("--port") << sims.back()->path();
+    }
+    arguments << QStringLiteral("--speed") << QString::number(speed);
+    Row row{ports, speed, {}, {}, 0};
+    row.restore = runCli(arguments + QStringList{QStringLiteral("restore"), backup});
+    row.verify = runCli(arguments + QStringList{QStringLiteral("verify"), backup});
+    // The ports run side by side: the batch can be no faster than its busiest line.
+    for (const auto &sim : sims) {
+        const qint64 bytes = wireBytes(sim->transcript());
+        row.wireNs = std::max(row.wireNs,
+                              bytes * kBitsPerCharacter * 1000000000 / kBauds[std::size_t(speed)]);
+    }
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("profile9.txt"));
+    if (!makeBackup(backup, dir.path())) {
+        out() << "cannot make the backup to restore (is VARO_BIN_DIR set?)" << Qt::endl;
+        return 1;
+    }
+    QFile file(backup);
+    file.open(QIODevice::ReadOnly);
+    const int lines = int(file.readAll().count('\n'));
+
+    out() << "Production batch: restore, then verify, of a profile 9 backup (" << lines
+          << " lines, four tables of " << kTableEntries << ") on paced varo-sim\n"
+          << "cores: " << QThread::idealThreadCount() << "\n\n";
+    out() << "ports   baud  restore s  verify s   wall s   wire s  wall/wire  vs 1 port  exit\n";
+    const std::array<std::pair<int, int>, 5> configurations{
+        {{1, 4}, {2, 4}, {4, 4}, {8, 4}, {1, 0}}};
+    qint64 single = 0;
+    for (const auto &[ports, speed] : configurations) {
+        const Row row = measure(ports, speed, backup);
+        const qint64 wall = row.restore.wallNs + row.verify.wallNs;
+        if (ports == 1 && speed == 4)
+            single = wall;
+        const QString versusSingle = speed == 4 && single > 0
+                                         ? QString::number(double(wall) / double(single), 'f', 2)
+                                         : QStringLiteral("-");
+        out() << QString::asprintf("%5d %6ld %10.3f %9.3f %8.3f %8.3f %10.2f ", ports,
+                                   kBauds[std::size_t(speed)], seconds(row.restore.wallNs),
+                                   seconds(row.verify.wallNs), seconds(wall), seconds(row.wireNs),
+                                   double(wall) / double(row.wireNs))
+              << versusSingle.rightJustified(10) << "  " << row.restore.exitCode << '/'
+              << row.verify.exitCode << Qt::endl;
+        if (row.restore.exitCode != 0 || row.verify.exitCode != 0)
+            out() << row.restore.err << row.verify.err << Qt::endl;
+    }
+    out() << "\nwire s: bytes sent and received on the busiest port x 11 bits / baud. A reply's\n"
+             "last byte may cross while the next command goes out (full duplex), so wall time\n"
+             "can fall just below it.\n";
+    return 0;
+}
