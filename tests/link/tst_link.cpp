@@ -438,6 +438,35 @@ private slots:
         QCOMPARE(m_link.readReplyLine(), QString());
     }
 
+    // The idle limit is measured on the link's clock: on a port whose clock moves only
+    // while it waits, a silence costs exactly the limit and a complete line costs nothing.
+    void repliesWaitOnTheLinksClock_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("waitedMs");
+        QTest::newRow("silence") << QByteArray() << QString() << Link::kIdleLimitMs;
+        QTest::newRow("no line end") << QByteArray("OK") << "OK" << Link::kIdleLimitMs;
+        QTest::newRow("CR LF") << QByteArray("OK\r\n") << "OK" << 0;
+    }
+    void repliesWaitOnTheLinksClock()
+    {
+        QFETCH(QByteArray, reply);
+        ScriptedPort port;
+        TrafficLog log;
+        Link link(port, log);
+        port.virtualTime = true;
+        link.setClock([&port] { return port.clockMs(); });
+        port.open(9600);
+        port.replies = {reply};
+        QTEST(link.transact(QStringLiteral("ver")), "text");
+        QTEST(int(port.clockMs()), "waitedMs");
+        const qint64 before = port.clockMs();
+        port.input = reply;
+        QTEST(link.readReplyLine(), "text");
+        QTEST(int(port.clockMs() - before), "waitedMs");
+    }
+
     void serialFailureClosesThePortAndPropagates()
     {
         m_port.replies = {"O"};
