@@ -245,6 +245,31 @@ private slots:
         }
     }
 
+    // A blank in the mnemonic would move where the line's mnemonic ends.
+    void commandLineKeepsTheMnemonicWhole_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("mnemonic") << QStringLiteral("ptc") << false;
+        QTest::newRow("blank inside") << QStringLiteral("pt c") << true;
+        QTest::newRow("leading blank") << QStringLiteral(" ptc") << true;
+        QTest::newRow("trailing blank") << QStringLiteral("ptc ") << true;
+    }
+    void commandLineKeepsTheMnemonicWhole()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(bool, refused);
+        try {
+            const QString line = commandLine(mnemonic, {QStringLiteral("1")});
+            QVERIFY(!refused);
+            QCOMPARE(line.section(u' ', 0, 0), mnemonic);
+        } catch (const CommandRefused &error) {
+            QVERIFY(refused);
+            QCOMPARE(error.character(), U' ');
+            QVERIFY2(error.text().contains(mnemonic), qPrintable(error.text()));
+        }
+    }
+
     // Silence, another unit's reply and a reply without an ID are no answer, each named.
     void exchangesWithoutAnAnswer_data()
     {
