@@ -293,6 +293,12 @@ private slots:
         QTest::newRow("RS485 no ID")
             << true << QByteArray("OK\r\n") << QString()
             << QStringLiteral("the reply 'OK' carries no unit ID (ifp on P)");
+        QTest::newRow("RS485 ID with a leading zero")
+            << true << QByteArray("03 7\r\n") << QString()
+            << QStringLiteral("the reply '03 7' carries no unit ID (ifp on P)");
+        QTest::newRow("RS485 negative ID")
+            << true << QByteArray("-3 7\r\n") << QString()
+            << QStringLiteral("the reply came from unit -3 (ifp on P)");
         QTest::newRow("RS485 ID alone")
             << true << QByteArray("3\r\n") << QString()
             << QStringLiteral("unit 3 answered with nothing (ifp on P)");
