@@ -144,6 +144,17 @@ def identification():
     write("fuzz_identification", "rs485", bus + trailer((1, 0, 1), (3, 1, 9)))
 
 
+def regressions():
+    """Inputs of the kind that once broke a target, so that the corpus pass meets them again."""
+    write("fuzz_command_line", "regression-blank-in-mnemonic",
+          text(b"pt c", b"1") + trailer((1, 0, 4), (0, 0, 1)))
+    int_min, int_max = -(2**31), 2**31 - 1
+    write("fuzz_rs485_reply", "regression-leading-zero", b"03 7\r\n" + trailer((3, int_min, int_max)))
+    write("fuzz_rs485_reply", "regression-negative-id", b"-3 7\r\n" + trailer((-3, int_min, int_max)))
+    write("fuzz_table_listing", "regression-leading-zeros",
+          b"000000000007\r\n-0002147483648\r\nThe End!\r\n" + trailer((0, 0, 1), (1, 1, 4), (3, 1, 9)))
+
+
 def main():
     if CORPUS.exists():
         shutil.rmtree(CORPUS)
@@ -153,6 +164,7 @@ def main():
     backup_file()
     table_listing()
     identification()
+    regressions()
 
 
 if __name__ == "__main__":
