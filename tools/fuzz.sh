@@ -4,7 +4,8 @@
 # seed corpus and then for SECONDS seconds (default 60) on new inputs, one after the other,
 # and prints executions, coverage and findings per target. Inputs that reached new code are
 # kept in build-fuzz/corpus/TARGET and read again by the next run; an input that crashed a
-# target is left in build-fuzz/crashes/ and fails the run.
+# target is left in build-fuzz/crashes/ and fails the run. With VARO_FUZZ_RUNS=N a target
+# also stops once it has run N inputs, so that every target can be given the same count.
 #   tools/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,16 @@ cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
 export ASAN_OPTIONS="quarantine_size_mb=16:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The backup and table targets cost time by the lines of their input; a backup of every kind
+# of line, or a table of 91 entries, needs no more than this, and longer inputs would only
+# slow them down.
+max_len() {
+  case "$1" in
+    fuzz_backup_file | fuzz_table_listing) echo 1200 ;;
+    *) echo 4096 ;;
+  esac
+}
+
 mkdir -p "$build_dir/crashes"
 rows=()
 failed=()
@@ -32,7 +43,10 @@ for t in "${targets[@]}"; do
   log="$build_dir/$t.log"
   echo "fuzzing $t for ${seconds} s" >&2
   status=0
-  "$build_dir/bin/$t" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+  runs=()
+  [ -n "${VARO_FUZZ_RUNS:-}" ] && runs=(-runs="$VARO_FUZZ_RUNS")
+  "$build_dir/bin/$t" -max_total_time="$seconds" "${runs[@]}" -max_len="$(max_len "$t")" \
+    -timeout=25 -print_final_stats=1 \
     -artifact_prefix="$build_dir/crashes/$t-" "$build_dir/corpus/$t" "tests/fuzz/corpus/$t" \
     >"$log" 2>&1 || status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
