@@ -1,7 +1,7 @@
 // The command builder, for any mnemonic and arguments: either a refusal (of a character
-// outside printable ASCII, or of a blank in the mnemonic), or exactly one line
-// whose mnemonic is unchanged, whose arguments stand verbatim after one blank each, and which
-// holds nothing but printable ASCII, so no CR, LF or NUL before the line end the link adds.
+// outside printable ASCII, or of a blank in the mnemonic), or exactly one line whose mnemonic
+// is unchanged, whose arguments stand verbatim after one blank each, and which holds nothing
+// but printable ASCII, so no CR, LF or NUL before the line end the link adds.
 // The data: the mnemonic and up to four arguments as backslash-ended texts, then from the
 // end one byte for the argument count and one that reads the texts as UTF-16 (else Latin-1).
 #include "link/command_line.h"
