@@ -83,8 +83,8 @@ Usage usageOf(const QString &pid)
     Usage usage;
     QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
     if (statm.open(QIODevice::ReadOnly))
-        usage.rssKiB = statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE) /
-                       1024;
+        usage.rssKiB =
+            statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE) / 1024;
     // Listing the folder holds one descriptor of its own, the same at every count.
     usage.descriptors = int(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
@@ -115,26 +115,27 @@ double median(const std::vector<qint64> &values)
     return percentile(values, 0.5);
 }
 
+// What went wrong, told once every figure is taken: reading the simulator's transcript
+// then would cost the client memory the figures would count.
+struct Failure {
+    QString what;
+    // How many commands the soaked link had sent with the one that failed; 0 on a fresh link.
+    qint64 command = 0;
+};
+
 struct Tenth {
     std::vector<qint64> transactionNs;
     std::vector<qint64> freshNs;
     std::vector<qint64> backupNs;
     std::vector<qint64> connectNs;
-    int errors = 0;
-
-    // Counts what went wrong and says what it was on standard error.
-    void error(const QString &what)
-    {
-        ++errors;
-        QTextStream(stderr) << what << Qt::endl;
-    }
+    std::vector<Failure> failures;
 };
 
 // A link to a simulated controller and the procedures the soak runs over it.
 class Client
 {
 public:
-    explicit Client(const SimProcess &sim) : m_sim(sim) {}
+    Client(const SimProcess &sim, bool soaked) : m_sim(sim), m_soaked(soaked) {}
 
     bool connect(Tenth &tenth)
     {
@@ -143,7 +144,7 @@ public:
         tenth.connectNs.push_back(nowNs() - start);
         const bool found = outcome.found && outcome.profile == kProfile;
         if (!found)
-            tenth.error(QStringLiteral("connect: found %1, identification '%2'")
+            fail(tenth, QStringLiteral("connect: found %1, identification '%2'")
                             .arg(outcome.found)
                             .arg(outcome.identification));
         return found;
@@ -163,10 +164,9 @@ public:
         const QString reply = m_link.queryLogged(QStringLiteral("gp"));
         times.push_back(nowNs() - start);
         if (reply != u"0")
-            tenth.error(QStringLiteral("gp: reply '%1' after %2 ms; the simulator's last lines:\n%3")
+            fail(tenth, QStringLiteral("gp: reply '%1' after %2 ms")
                             .arg(reply)
-                            .arg((nowNs() - start) / 1000000)
-                            .arg(m_sim.transcript().mid(m_sim.mark() - 8).join(u'\n')));
+                            .arg((nowNs() - start) / 1000000));
     }
 
     void backup(Tenth &tenth)
@@ -175,9 +175,7 @@ public:
         const BackupOutcome outcome = writeBackupLines(m_link, kProfile);
         tenth.backupNs.push_back(nowNs() - start);
         if (!outcome.unanswered.isEmpty())
-            tenth.error(QStringLiteral("backup: %1; the simulator's last lines:\n%2")
-                            .arg(outcome.reasons.join(u"; "))
-                            .arg(m_sim.transcript().mid(m_sim.mark() - 8).join(u'\n')));
+            fail(tenth, QStringLiteral("backup: %1").arg(outcome.reasons.join(u"; ")));
     }
 
     bool fillTable()
@@ -189,7 +187,13 @@ public:
     }
 
 private:
+    void fail(Tenth &tenth, const QString &what)
+    {
+        tenth.failures.push_back({what, m_soaked ? m_link.linesSent() : 0});
+    }
+
     const SimProcess &m_sim;
+    bool m_soaked;
     HardwareSerialPort m_port;
     TrafficLog m_log;
     Link m_link{m_port, m_log};
@@ -197,7 +201,7 @@ private:
 
 // A simulator and a link started for one tenth only.
 struct Fresh {
-    Fresh() : sim({QStringLiteral("--ident"), kIdent}), client(sim) {}
+    Fresh() : sim({QStringLiteral("--ident"), kIdent}), client(sim, false) {}
 
     SimProcess sim;
     Client client;
@@ -215,13 +219,12 @@ public:
 
     void header()
     {
-        const QStringList columns{QStringLiteral("client KiB"), QStringLiteral("fds"),
-                                  QStringLiteral("sim KiB"),    QStringLiteral("fds"),
-                                  QStringLiteral("tx us"),      QStringLiteral("x first"),
-                                  QStringLiteral("tx p10 us"),  QStringLiteral("x first"),
-                                  QStringLiteral("fresh us"),   QStringLiteral("x vs fresh"),
-                                  QStringLiteral("backup ms"),  QStringLiteral("connect ms"),
-                                  QStringLiteral("errors"),     QStringLiteral("load")};
+        const QStringList columns{
+            QStringLiteral("client KiB"), QStringLiteral("fds"),       QStringLiteral("sim KiB"),
+            QStringLiteral("fds"),        QStringLiteral("tx us"),     QStringLiteral("x first"),
+            QStringLiteral("tx p10 us"),  QStringLiteral("x first"),   QStringLiteral("fresh us"),
+            QStringLiteral("x vs fresh"), QStringLiteral("backup ms"), QStringLiteral("connect ms"),
+            QStringLiteral("errors"),     QStringLiteral("load")};
         m_out << QStringLiteral("point").leftJustified(9);
         for (qsizetype i = 0; i < columns.size(); ++i)
             m_out << columns.at(i).rightJustified(kWidths[i]);
@@ -251,13 +254,13 @@ public:
             m_worstRatio = std::max(m_worstRatio, ratio);
             m_worstLow = std::max(m_worstLow, lowRatio);
             m_worstAgainstFresh = std::max(m_worstAgainstFresh, againstFresh);
-            m_errors += tenth->errors;
+            m_failures.insert(m_failures.end(), tenth->failures.begin(), tenth->failures.end());
             cells << QString::number(tx, 'f', 1) << QString::number(ratio, 'f', 2)
                   << QString::number(low, 'f', 1) << QString::number(lowRatio, 'f', 2)
                   << QString::number(fresh, 'f', 1) << QString::number(againstFresh, 'f', 2)
                   << QString::number(median(tenth->backupNs) / 1e6, 'f', 1)
                   << QString::number(median(tenth->connectNs) / 1e6, 'f', 2)
-                  << QString::number(tenth->errors);
+                  << QString::number(tenth->failures.size());
         } else {
             for (int i = 0; i < 9; ++i)
                 cells << QString();
@@ -299,9 +302,11 @@ public:
              QStringLiteral("highest %1x; 10th percentile %2x; against the fresh link %3x")
                  .arg(QString::number(m_worstRatio, 'f', 2), QString::number(m_worstLow, 'f', 2),
                       QString::number(m_worstAgainstFresh, 'f', 2)));
-        line(QStringLiteral("errors"), QString::number(m_errors));
+        line(QStringLiteral("errors"), QString::number(m_failures.size()));
         m_out.flush();
     }
+
+    const std::vector<Failure> &failures() const { return m_failures; }
 
 private:
     struct Point {
@@ -324,8 +329,31 @@ private:
     double m_worstRatio = 0;
     double m_worstLow = 0;
     double m_worstAgainstFresh = 0;
-    int m_errors = 0;
+    std::vector<Failure> m_failures;
 };
+
+// Each failure, and for one on the soaked link the simulator's transcript around the
+// command it failed on.
+void tellFailures(const std::vector<Failure> &failures, const SimProcess &sim)
+{
+    if (failures.empty())
+        return;
+    QTextStream err(stderr);
+    const QStringList transcript = sim.transcript();
+    for (const Failure &failure : failures) {
+        err << failure.what << '\n';
+        qint64 seen = 0;
+        for (qsizetype i = 0; failure.command > 0 && i < transcript.size(); ++i) {
+            if (transcript.at(i).startsWith(QLatin1String("> ")) && ++seen == failure.command) {
+                err << "  the simulator around it:\n    "
+                    << transcript.mid(std::max<qsizetype>(0, i - 4), 9)
+                           .join(QStringLiteral("\n    "))
+                    << '\n';
+                break;
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -342,14 +370,14 @@ int main(int argc, char *argv[])
     out << "varo-sim as " << kIdent << " (profile " << kProfile
         << ") on a pseudo-terminal at 9600 baud, table 1 of " << kTableEntries
         << " entries; each tenth " << kRounds << " rounds of " << kTransactionsPerRound
-        << " transactions (gp), one backup and one disconnect and connect, and "
-        << kFreshPerRound << " transactions on the tenth's fresh link\n\n";
+        << " transactions (gp), one backup and one disconnect and connect, and " << kFreshPerRound
+        << " transactions on the tenth's fresh link\n\n";
 
     Report report(out, QString::number(pids.first()));
     report.header();
     report.row(QStringLiteral("start"));
 
-    Client soaked(sim);
+    Client soaked(sim, true);
     Tenth warmUp;
     if (!soaked.connect(warmUp) || !soaked.fillTable()) {
         out << "the simulated controller was not found\n";
@@ -386,5 +414,6 @@ int main(int argc, char *argv[])
     soaked.close();
     report.row(QStringLiteral("closed"));
     report.summary();
+    tellFailures(report.failures(), sim);
     return 0;
 }
