@@ -6,6 +6,7 @@
 #include "ptable/table_commands.h"
 
 #include <QHash>
+#include <array>
 #include <optional>
 
 namespace
@@ -24,15 +25,19 @@ struct LineKind {
     QString key;
 };
 
-// The first settable row of the mnemonic; whether it has a channel tells whether the
-// mnemonic takes one.
-const ParamRow *settableRow(const QString &mnemonic)
+// The settable rows of each mnemonic in the catalogue's order, gathered once: every line
+// of both backups is looked up.
+const QHash<QString, QList<const ParamRow *>> &settableRows()
 {
-    for (const ParamRow &row : catalogue()) {
-        if (row.settable() && row.mnemonic == mnemonic)
-            return &row;
-    }
-    return nullptr;
+    static const QHash<QString, QList<const ParamRow *>> rows = [] {
+        QHash<QString, QList<const ParamRow *>> byMnemonic;
+        for (const ParamRow &row : catalogue()) {
+            if (row.settable())
+                byMnemonic[row.mnemonic].append(&row);
+        }
+        return byMnemonic;
+    }();
+    return rows;
 }
 
 // The set command head (mnemonic, channel if any, blank) the line begins with, when the
@@ -42,23 +47,28 @@ std::optional<QString> parameterHead(const QString &line)
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return std::nullopt;
-    const QString mnemonic = line.left(blank);
-    const ParamRow *first = settableRow(mnemonic);
-    if (!first)
+    const auto rows = settableRows().find(line.left(blank));
+    if (rows == settableRows().end())
         return std::nullopt;
+    // Whether the mnemonic's first row has a channel tells whether the mnemonic takes one.
     int channel = -1;
-    if (first->hasChannel()) {
+    if (rows->first()->hasChannel()) {
         bool ok = false;
         channel = line.section(QLatin1Char(' '), 1, 1).toInt(&ok);
         if (!ok)
             return std::nullopt;
     }
-    const ParamRow *row = findSetRow(mnemonic, channel);
-    // Also refuses a channel written otherwise than the device writes it ("01", "+1") and
-    // a channel without the blank that ends the head.
-    if (!row || !line.startsWith(setCommandHead(*row)))
-        return std::nullopt;
-    return setCommandHead(*row);
+    for (const ParamRow *row : *rows) {
+        if (row->channel != channel)
+            continue;
+        // Also refuses a channel written otherwise than the device writes it ("01", "+1")
+        // and a channel without the blank that ends the head.
+        const QString head = setCommandHead(*row);
+        if (!line.startsWith(head))
+            return std::nullopt;
+        return head;
+    }
+    return std::nullopt;
 }
 
 // "ptw N ", the write command up to its position.
@@ -67,13 +77,34 @@ QString tableEntryHead(int n)
     return writeCommand(n, QString());
 }
 
+// The start line and the entry head of each table, built once: every line is matched
+// against all of them.
+struct TableHeads {
+    std::array<QString, kTables> start;
+    std::array<QString, kTables> entry;
+};
+
+const TableHeads &tableHeads()
+{
+    static const TableHeads heads = [] {
+        TableHeads built;
+        for (int n = 1; n <= kTables; ++n) {
+            built.start.at(std::size_t(n - 1)) = clearCommand(n);
+            built.entry.at(std::size_t(n - 1)) = tableEntryHead(n);
+        }
+        return built;
+    }();
+    return heads;
+}
+
 LineKind classify(const QString &line)
 {
-    for (int n = 1; n <= kTables; ++n) {
-        if (line == clearCommand(n))
-            return {Kind::TableStart, clearCommand(n)};
-        if (line.startsWith(tableEntryHead(n)))
-            return {Kind::TableEntry, clearCommand(n)};
+    const TableHeads &heads = tableHeads();
+    for (std::size_t i = 0; i < heads.start.size(); ++i) {
+        if (line == heads.start.at(i))
+            return {Kind::TableStart, heads.start.at(i)};
+        if (line.startsWith(heads.entry.at(i)))
+            return {Kind::TableEntry, heads.start.at(i)};
     }
     if (const std::optional<QString> head = parameterHead(line))
         return {Kind::Parameter, *head};

@@ -55,6 +55,13 @@ CommandRefused::CommandRefused(char32_t character, const QString &text)
 {
 }
 
+CommandRefused CommandRefused::blankInMnemonic(QStringView mnemonic)
+{
+    const QString shown = QLatin1Char('\'') + escapedText(mnemonic) + QLatin1Char('\'');
+    return CommandRefused(
+        U' ', QStringLiteral(u"指令代號 %1 含有空白 (the mnemonic %1 holds a blank)").arg(shown));
+}
+
 void checkSendable(QStringView text)
 {
     if (const auto character = unsendableCharacter(text))
@@ -64,6 +71,8 @@ void checkSendable(QStringView text)
 QString commandLine(QStringView mnemonic, const QStringList &arguments)
 {
     checkSendable(mnemonic);
+    if (mnemonic.contains(u' '))
+        throw CommandRefused::blankInMnemonic(mnemonic);
     QString line = mnemonic.toString();
     for (const QString &argument : arguments) {
         checkSendable(argument);

@@ -19,6 +19,9 @@ class CommandRefused : public std::runtime_error
 {
 public:
     explicit CommandRefused(char32_t character);
+    // A mnemonic holding a blank would end where the blank stands: the bus ID would go in
+    // there and the rest would be taken for arguments.
+    static CommandRefused blankInMnemonic(QStringView mnemonic);
     char32_t character() const { return m_character; }
     QString text() const { return m_text; }
 
@@ -37,7 +40,7 @@ void checkSendable(QStringView text);
 
 // Every command line the utility sends is put together here: the mnemonic, then each
 // argument after one blank. An argument stands verbatim; one holding a character a
-// command may not carry raises CommandRefused.
+// command may not carry, or a mnemonic holding a blank, raises CommandRefused.
 QString commandLine(QStringView mnemonic, const QStringList &arguments = {});
 
 // The text with every character outside printable ASCII, and the backslash, written as

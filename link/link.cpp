@@ -3,11 +3,17 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
-#include <QElapsedTimer>
+#include <chrono>
 
 Link::Link(SerialPort &port, TrafficLog &log, QObject *parent)
     : QObject(parent), m_port(port), m_log(log)
 {
+}
+
+qint64 Link::steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void Link::openAtSpeed(int speedIndex)
@@ -61,23 +67,22 @@ QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
     QString collected;
     LineAssembler line(rule, collected);
     int taken = 0;
-    QElapsedTimer total;
-    total.start();
-    QElapsedTimer idle;
-    idle.start();
+    const qint64 start = m_clock();
+    qint64 lastByte = start;
     try {
         for (;;) {
             if (m_port.inputCount() > 0) {
-                idle.restart();
+                lastByte = m_clock();
                 ++m_bytesReceived;
                 if (line.take(m_port.readByte()))
                     break;
-                if (++taken >= kMaxReplyBytes || total.elapsed() >= kMaxReplyMs)
+                if (++taken >= kMaxReplyBytes || lastByte - start >= kMaxReplyMs)
                     break;
                 continue;
             }
-            const qint64 idleLeft = idleLimitMs - idle.elapsed();
-            const qint64 totalLeft = kMaxReplyMs - total.elapsed();
+            const qint64 now = m_clock();
+            const qint64 idleLeft = idleLimitMs - (now - lastByte);
+            const qint64 totalLeft = kMaxReplyMs - (now - start);
             const qint64 wait = std::min(idleLeft, totalLeft);
             if (wait <= 0)
                 break;

@@ -39,7 +39,14 @@ public:
     static constexpr int kMaxReplyBytes = 128;
     static constexpr int kMaxReplyMs = 2000;
 
+    // Milliseconds on a clock that never goes back; the reply waits are measured on it.
+    using Clock = std::function<qint64()>;
+
     Link(SerialPort &port, TrafficLog &log, QObject *parent = nullptr);
+
+    // The steady system clock unless a test gives another, such as a scripted port's own
+    // time, so that a silence costs no wall time.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     SerialPort &port() { return m_port; }
     TrafficLog &trafficLog() { return m_log; }
@@ -100,6 +107,7 @@ private:
     void throwIfStopped() const;
     void remember(const QString &command, const QString &reply, bool addressed);
     [[noreturn]] void failAndClose(const SerialError &error);
+    static qint64 steadyMilliseconds();
 
     SerialPort &m_port;
     TrafficLog &m_log;
@@ -110,4 +118,5 @@ private:
     qint64 m_bytesReceived = 0;
     Exchange m_last;
     std::function<bool()> m_stopRequested;
+    Clock m_clock = steadyMilliseconds;
 };

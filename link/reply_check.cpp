@@ -20,14 +20,14 @@ QString quoted(const QString &text)
 
 std::optional<int> answeringUnit(const Exchange &exchange)
 {
+    // Only an ID written as the link writes one names a unit, so that a reply headed "03"
+    // is not taken for unit 3's when the link would not take its payload.
     const QString head = exchange.reply.section(QLatin1Char(' '), 0, 0);
-    if (head.isEmpty() || head.size() > 9)
+    bool ok = false;
+    const int unit = head.toInt(&ok);
+    if (!ok || QString::number(unit) != head)
         return std::nullopt;
-    for (const QChar ch : head) {
-        if (ch < u'0' || ch > u'9')
-            return std::nullopt;
-    }
-    return head.toInt();
+    return unit;
 }
 
 std::optional<QString> answer(const Exchange &exchange)

@@ -16,7 +16,8 @@ struct Exchange {
     QString port;
 };
 
-// The unit whose ID heads an RS485 reply; nothing when the reply starts with no number.
+// The unit whose ID heads an RS485 reply: the text before the first blank when it is a
+// decimal ID as the link sends one (no leading zeros, no plus sign); nothing otherwise.
 std::optional<int> answeringUnit(const Exchange &exchange);
 
 // The reply's payload, when one came for this command: on RS485 only from the addressed

@@ -32,12 +32,18 @@ QString tableText(const QStringList &lines)
 bool isPosition(QStringView text)
 {
     const QStringView digits = text.startsWith(u'-') ? text.mid(1) : text;
-    // Ten digits at most, so that the value is checked below without overflow.
-    if (digits.isEmpty() || digits.size() > 10)
+    if (digits.isEmpty())
         return false;
     qint64 value = 0;
+    int significant = 0;
     for (const QChar ch : digits) {
         if (ch < u'0' || ch > u'9')
+            return false;
+        // Leading zeros count for nothing; a value of more than ten digits is out of range,
+        // and stopping at the eleventh keeps it from overflowing.
+        if (value == 0 && ch == u'0')
+            continue;
+        if (++significant > 10)
             return false;
         value = value * 10 + ch.digitValue();
     }

@@ -290,6 +290,9 @@ private slots:
                            u"ptw 1 6"_s,    u"ptc 2"_s,    u"ptw 2 7"_s}
             << device
             << QStringList{u"- soe 0 15"_s, u"+ soe 0 255"_s, u"- ifp 2000"_s, u"+ ifp 1000"_s};
+        QTest::newRow("repeated head on a later channel")
+            << QStringList{u"ptp 2 300"_s, u"ptp 2 400"_s} << QStringList{u"ptp 2 400"_s}
+            << QStringList{};
         QTest::newRow("repeated head on the device")
             << QStringList{u"ifp 2000"_s, u"si0 1"_s}
             << QStringList{u"si0 1"_s, u"ifp 1000"_s, u"ifp 2000"_s} << QStringList{};

@@ -245,6 +245,31 @@ private slots:
         }
     }
 
+    // A blank in the mnemonic would move where the line's mnemonic ends.
+    void commandLineKeepsTheMnemonicWhole_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("mnemonic") << QStringLiteral("ptc") << false;
+        QTest::newRow("blank inside") << QStringLiteral("pt c") << true;
+        QTest::newRow("leading blank") << QStringLiteral(" ptc") << true;
+        QTest::newRow("trailing blank") << QStringLiteral("ptc ") << true;
+    }
+    void commandLineKeepsTheMnemonicWhole()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(bool, refused);
+        try {
+            const QString line = commandLine(mnemonic, {QStringLiteral("1")});
+            QVERIFY(!refused);
+            QCOMPARE(line.section(u' ', 0, 0), mnemonic);
+        } catch (const CommandRefused &error) {
+            QVERIFY(refused);
+            QCOMPARE(error.character(), U' ');
+            QVERIFY2(error.text().contains(mnemonic), qPrintable(error.text()));
+        }
+    }
+
     // Silence, another unit's reply and a reply without an ID are no answer, each named.
     void exchangesWithoutAnAnswer_data()
     {
@@ -268,6 +293,12 @@ private slots:
         QTest::newRow("RS485 no ID")
             << true << QByteArray("OK\r\n") << QString()
             << QStringLiteral("the reply 'OK' carries no unit ID (ifp on P)");
+        QTest::newRow("RS485 ID with a leading zero")
+            << true << QByteArray("03 7\r\n") << QString()
+            << QStringLiteral("the reply '03 7' carries no unit ID (ifp on P)");
+        QTest::newRow("RS485 negative ID")
+            << true << QByteArray("-3 7\r\n") << QString()
+            << QStringLiteral("the reply came from unit -3 (ifp on P)");
         QTest::newRow("RS485 ID alone")
             << true << QByteArray("3\r\n") << QString()
             << QStringLiteral("unit 3 answered with nothing (ifp on P)");
@@ -436,6 +467,35 @@ private slots:
         QCOMPARE(m_link.readReplyLine(), QStringLiteral("200"));
         QCOMPARE(m_link.readReplyLine(), QStringLiteral("The End!"));
         QCOMPARE(m_link.readReplyLine(), QString());
+    }
+
+    // The idle limit is measured on the link's clock: on a port whose clock moves only
+    // while it waits, a silence costs exactly the limit and a complete line costs nothing.
+    void repliesWaitOnTheLinksClock_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("waitedMs");
+        QTest::newRow("silence") << QByteArray() << QString() << Link::kIdleLimitMs;
+        QTest::newRow("no line end") << QByteArray("OK") << "OK" << Link::kIdleLimitMs;
+        QTest::newRow("CR LF") << QByteArray("OK\r\n") << "OK" << 0;
+    }
+    void repliesWaitOnTheLinksClock()
+    {
+        QFETCH(QByteArray, reply);
+        ScriptedPort port;
+        TrafficLog log;
+        Link link(port, log);
+        port.virtualTime = true;
+        link.setClock([&port] { return port.clockMs(); });
+        port.open(9600);
+        port.replies = {reply};
+        QTEST(link.transact(QStringLiteral("ver")), "text");
+        QTEST(int(port.clockMs()), "waitedMs");
+        const qint64 before = port.clockMs();
+        port.input = reply;
+        QTEST(link.readReplyLine(), "text");
+        QTEST(int(port.clockMs() - before), "waitedMs");
     }
 
     void serialFailureClosesThePortAndPropagates()

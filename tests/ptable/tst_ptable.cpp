@@ -279,6 +279,9 @@ private slots:
         QTest::newRow("one above") << u"2147483648"_s << false;
         QTest::newRow("one below") << u"-2147483649"_s << false;
         QTest::newRow("eleven digits") << u"10000000000"_s << false;
+        QTest::newRow("leading zeros past ten digits") << u"000000000007"_s << true;
+        QTest::newRow("lowest past ten digits") << u"-0002147483648"_s << true;
+        QTest::newRow("one below past ten digits") << u"-0002147483649"_s << false;
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("minus alone") << u"-"_s << false;
         QTest::newRow("trailing blank") << u"9 "_s << false;

@@ -43,7 +43,9 @@ char ScriptedPort::readByte()
 
 bool ScriptedPort::waitForInput(int msecs)
 {
-    if (input.isEmpty())
+    if (input.isEmpty() && virtualTime)
+        m_clockMs += msecs;
+    else if (input.isEmpty())
         QThread::msleep(msecs);
     return !input.isEmpty();
 }

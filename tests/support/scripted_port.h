@@ -27,6 +27,10 @@ public:
     // Makes every read-side operation fail with this text when not empty, as a port
     // whose device was pulled out does.
     QString readError;
+    // When set, a wait that finds no input moves the port's own clock on by the whole wait
+    // instead of sleeping: a link given clockMs as its clock then meets silence at once.
+    bool virtualTime = false;
+    qint64 clockMs() const { return m_clockMs; }
 
     QStringList enumeratePorts() override { return ports; }
     void setPortName(const QString &name) override { m_name = name; }
@@ -44,4 +48,5 @@ private:
     QString m_name;
     bool m_open = false;
     QByteArray m_partial;
+    qint64 m_clockMs = 0;
 };
