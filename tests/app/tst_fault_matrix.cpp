@@ -66,6 +66,8 @@ const QString kReadDone = box(u"讀取完成"_s, u"讀取完成"_s, false);
 const QString kNothingRead = box(u"未讀到資料"_s, u"錯誤"_s, false);
 const QString kSaved = box(u"存檔完成"_s, u"完成"_s, false);
 const QString kRestored = box(u"成功"_s, u"成功"_s, false);
+const QString kChanged = box(u"成功"_s, u"成功"_s, false);
+const QString kNotChanged = kSetFailed;
 const QString kLampPrompt =
     box(u"請將測試Cable有LED燈的那端接在Output1，並在接下來檢查LED燈是否依序點亮"_s,
         u"確認連接線"_s, false);
@@ -452,6 +454,22 @@ QList<MatrixRow> matrixRows()
                  std::nullopt,
                  {},
                  endSecond});
+
+    // The link speed is changed to the speed in use, so that the port reopens where it was;
+    // the command carries no bus ID.
+    rows.append({u"Speed change"_s,
+                 [](Rig &r) {
+                     r.check(u"cbbCmdSum"_s, false);
+                     r.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(0);
+                 },
+                 press(u"cbCmdSumSelect"_s, u"cbCmdSum"_s),
+                 u"sum"_s,
+                 1,
+                 {kChanged},
+                 {kNotChanged},
+                 {kNotChanged},
+                 {kNotChanged},
+                 std::nullopt});
 
     // Self-tests: the lamps cycle while the end box is open, and the device vanishes as they
     // are put back to Normal; the input test decides in the ticks after its start, and the
