@@ -624,8 +624,8 @@ private slots:
         QFETCH(QString, row);
         QFETCH(QString, fault);
         QFETCH(QStringList, expected);
-        const MatrixRow *spec = findRow(row);
-        QVERIFY(spec);
+        const MatrixRow *entry = findRow(row);
+        QVERIFY(entry);
         const bool vanishing = fault.startsWith(u"vanish");
         const bool otherUnit = fault.startsWith(u"other-id");
 
@@ -640,7 +640,7 @@ private slots:
         QVERIFY(r.form->link().connected());
         r.forget();
 
-        spec->prepare(r);
+        entry->prepare(r);
         r.forget();
         r.sim.control(u"fault "_s + fault);
         // A row that fails leaves the shared simulator without its fault.
@@ -648,7 +648,7 @@ private slots:
             if (!vanishing)
                 r.sim.control(u"fault clear"_s);
         });
-        spec->act(r);
+        entry->act(r);
         const QStringList shown = r.shown();
         QVERIFY2(matches(shown, expected),
                  qPrintable(u"shown:\n  "_s + shown.join(u"\n  "_s) + u"\nexpected:\n  "_s +
@@ -663,8 +663,8 @@ private slots:
         if (!vanishing)
             r.sim.control(u"fault clear"_s);
         r.forget();
-        if (spec->restore)
-            spec->restore(r);
+        if (entry->restore)
+            entry->restore(r);
 
         if (vanishing) {
             // Disconnected, and shown so: the connect button connects again and every device
