@@ -2,6 +2,7 @@
 
 #include "link/command_line.h"
 #include "link/link.h"
+#include "link/serial_error.h"
 
 namespace
 {
@@ -89,10 +90,12 @@ void SelfTestSequencer::startLamps(Variant variant, int connector)
     m_testState = firstState(variant) + connector - 1;
 }
 
+// The sequence ends before the outputs are released: a line that fails meanwhile ends the
+// action, and the lamps must not go on cycling behind the window's back once it reconnects.
 void SelfTestSequencer::finish(Variant variant, int connector)
 {
-    setAll(variant, connector, ForcedState::Normal);
     m_testState = 0;
+    setAll(variant, connector, ForcedState::Normal);
 }
 
 void SelfTestSequencer::startInput(Variant variant)
@@ -112,11 +115,18 @@ SelfTestResult SelfTestSequencer::step()
         ++m_testPause;
         return SelfTestResult::Running;
     }
-    if (!input) {
-        lampStep();
-        return SelfTestResult::Running;
+    try {
+        if (!input) {
+            lampStep();
+            return SelfTestResult::Running;
+        }
+        return inputStep();
+    } catch (const SerialError &) {
+        // The failed line ends the test with its own message; the next tick would only add
+        // a failed test about a line already gone.
+        m_testState = 0;
+        throw;
     }
-    return inputStep();
 }
 
 void SelfTestSequencer::lampStep()

@@ -36,7 +36,8 @@ public:
     // Presets Output1 (first variant all ON, second all OFF) and starts the input test.
     void startInput(Variant variant);
 
-    // One tick. Does nothing while idle.
+    // One tick. Does nothing while idle. A SerialError is passed on with the sequence
+    // ended.
     SelfTestResult step();
 
     int testState() const { return m_testState; }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "link/command_line.h"
+
 #include <QString>
 #include <stdexcept>
 
 // A reply that had to be an integer and was not. It ends the whole user action: callers
-// let it pass up to the handler that shows its text.
+// let it pass up to the handler that shows its text. A reply of line noise may hold any
+// byte, a NUL among them, which would cut the text short wherever it is shown; such bytes
+// are written out as \xHH.
 class ConversionError : public std::runtime_error
 {
 public:
     explicit ConversionError(const QString &reply)
-        : ConversionError(reply, QStringLiteral("'%1' is not a valid integer value").arg(reply))
+        : ConversionError(
+              reply, QStringLiteral("'%1' is not a valid integer value").arg(escapedText(reply)))
     {
     }
 

@@ -50,6 +50,7 @@ private slots:
         m_port.input.clear();
         m_port.inputReplies.clear();
         m_port.okReply = "OK\r\n";
+        m_port.readError.clear();
         m_port.open(9600);
         m_link.setRs485(false);
         m_link.setRs485Id(1);
@@ -325,6 +326,42 @@ private slots:
         QCOMPARE(sequencer.failedCombination(), 2);
         QCOMPARE(sequencer.failedReply(), QString());
         QCOMPARE(m_testState, 0);
+    }
+
+    // A line that fails ends the running test: its error is all the user is told, and
+    // nothing goes on stepping behind the window once it reconnects.
+    void failedLineEndsTheTest_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<bool>("releasing");
+        QTest::newRow("input step") << true << false;
+        QTest::newRow("lamp step") << false << false;
+        QTest::newRow("lamps put back to Normal") << false << true;
+    }
+    void failedLineEndsTheTest()
+    {
+        QFETCH(bool, input);
+        QFETCH(bool, releasing);
+        m_port.inputReplies = replyLines(rightReplies(8));
+        SelfTestSequencer sequencer(m_link, m_testState);
+        if (input)
+            sequencer.startInput(Variant::First);
+        else
+            sequencer.startLamps(Variant::First, 1);
+        QVERIFY(m_testState != 0);
+        m_port.readError = u"the line is gone"_s;
+        bool raised = false;
+        try {
+            if (releasing)
+                sequencer.finish(Variant::First, 1);
+            for (int tick = 0; tick < 60; ++tick)
+                sequencer.step();
+        } catch (const SerialError &) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(m_testState, 0);
+        QVERIFY(!m_link.connected());
     }
 
     void anotherTestReplacesAnInputTest()

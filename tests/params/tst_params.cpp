@@ -123,6 +123,22 @@ private slots:
         }
     }
 
+    // Line noise may hold a NUL, which would end the message where it stands: every byte
+    // outside printable ASCII is written out, so the whole message is shown.
+    void conversionErrorWritesOutUnprintableBytes()
+    {
+        const QString reply = u"1"_s + QChar(0) + QChar(7) + QChar(0xE9) + u"\\2"_s;
+        try {
+            (void)toInteger(reply);
+            QFAIL("not a number, converted");
+        } catch (const ConversionError &error) {
+            const QString expected = u"'1\\x00\\x07\\xE9\\x5C2' is not a valid integer value"_s;
+            QCOMPARE(error.text(), expected);
+            QCOMPARE(QString::fromUtf8(error.what()), expected);
+            QCOMPARE(error.reply(), reply);
+        }
+    }
+
     // The item counts repeat the catalogue's lists, so they guard against a count changed by
     // mistake; which controls each row reads and writes is checked against the naming rule in
     // tst_params_e2e.
