@@ -54,7 +54,11 @@ SinglePositionReadOutcome readSinglePosition(Link &link, int n, bool silent)
 {
     const TableRead read = link.rs485() ? readTableEntries(link, n) : listTable(link, n);
     SinglePositionReadOutcome outcome{read.lines, read.end, std::nullopt, {}};
-    if (const auto message = endingMessage(read.end); message && !silent)
+    // A listing that stopped before its first line gave nothing at all: that is no read.
+    const auto message = read.end == ReadEnd::Silence && read.lines.isEmpty()
+                             ? std::optional(PtableMessage::NothingRead)
+                             : endingMessage(read.end);
+    if (message && !silent)
         outcome.messages.append(*message);
     if (read.lines.size() == 1)
         outcome.position = read.lines.first();

@@ -99,7 +99,10 @@ TableReadOutcome readTable(Link &link, int n, bool silent, const ProgressReport 
     const TableRead read = link.rs485() ? readTableEntries(link, n, progress)
                                         : listTable(link, n, ListingLog::Logged, progress);
     TableReadOutcome outcome{read.lines, read.end, {}};
+    // A listing that stopped before its first line gave nothing at all: that is no read.
     if (!silent)
-        outcome.messages.append(tableReadMessage(read.end));
+        outcome.messages.append(read.end == ReadEnd::Silence && read.lines.isEmpty()
+                                    ? PtableMessage::NothingRead
+                                    : tableReadMessage(read.end));
     return outcome;
 }

@@ -336,14 +336,15 @@ QList<MatrixRow> matrixRows()
                  {kSetFailed},
                  QStringList{kSetFailed}});
     // On RS232 a listing that stops without its end marker is read to the silence and
-    // reported read; on RS485 an entry without a reply ends the read with its own box.
+    // reported read, unless nothing came at all: that is no read. On RS485 an entry without
+    // a reply ends the read with the same box.
     rows.append({u"Table read"_s,
                  tableHolds({u"100"_s}),
                  press(u"btnPtTableReadClick"_s, u"btnPtTableRead"_s),
                  u"ptr"_s,
                  1,
                  {kReadDone},
-                 {kReadDone},
+                 {kNothingRead},
                  {kReadDone},
                  {kReadDone},
                  QStringList{kNothingRead}});
@@ -366,7 +367,7 @@ QList<MatrixRow> matrixRows()
                  u"ptr"_s,
                  1,
                  none,
-                 {kReadDone},
+                 {kNothingRead},
                  {kReadDone},
                  {kReadDone},
                  QStringList{kNothingRead}});

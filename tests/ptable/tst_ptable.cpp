@@ -425,6 +425,9 @@ private slots:
             << QByteArray("100\r\n200\r\n") << false << QStringList{u"100"_s, u"200"_s}
             << ReadEnd::Silence << QStringList{u"ptr 2"_s, u"100"_s, u"200"_s}
             << QStringList{kReadComplete};
+        QTest::newRow("nothing at all")
+            << QByteArray() << false << QStringList{} << ReadEnd::Silence << QStringList{u"ptr 2"_s}
+            << QStringList{kNothingRead};
         QTest::newRow("silent") << QByteArray("No Data!\r\n") << true << QStringList{}
                                 << ReadEnd::NoData << QStringList{u"ptr 2"_s, u"No Data!"_s}
                                 << QStringList{};
@@ -601,8 +604,9 @@ private slots:
     {
         Scripted s(false);
         s.link.close();
+        // Nothing came back: that is no read, not a complete one.
         const SinglePositionReadOutcome read = readSinglePosition(s.link, 1, false);
-        QCOMPARE(boxes(read.messages), QStringList{kReadComplete});
+        QCOMPARE(boxes(read.messages), QStringList{kNothingRead});
         QVERIFY(read.lines.isEmpty());
         const SinglePositionSetOutcome set = setSinglePosition(s.link, 1, u"5"_s);
         QCOMPARE(boxes(set.messages), QStringList{kSetFailed});
