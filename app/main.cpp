@@ -7,6 +7,7 @@
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
 #include "tools/sim_launcher/sim_launcher.h"
+#include "varo_version.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,10 +30,16 @@ struct Options {
 void printUsage(FILE *out)
 {
     std::fputs("Usage: varo-setting [--port PATH]... [--demo]\n"
-               "       varo-setting --set-debug-password   (reads the new code from stdin)\n"
+               "  or:  varo-setting --set-debug-password   (reads the new code from stdin)\n"
+               "The window that configures and tests VARO position-trigger controllers over\n"
+               "a serial line.\n"
+               "\n"
+               "Options:\n"
                "  --port PATH            list PATH first among the serial ports (repeatable)\n"
                "  --demo                 start the simulated controller and list it first\n"
-               "  --set-debug-password   store a new Debug page code: lower-case letters only\n",
+               "  --set-debug-password   store a new Debug page code: lower-case letters only\n"
+               "  --version              show the program's name and version\n"
+               "  --help                 show this text\n",
                out);
 }
 
@@ -49,6 +56,9 @@ int parseOptions(int argc, char **argv, Options &options)
             options.demo = true;
         } else if (arg == u"--set-debug-password"_s) {
             options.setDebugPassword = true;
+        } else if (arg == u"--version"_s) {
+            std::printf("varo-setting %s\n", varo::kVersion);
+            return 0;
         } else if (arg == u"--help"_s || arg == u"-h"_s) {
             printUsage(stdout);
             return 0;

@@ -6,6 +6,7 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -15,9 +16,13 @@
 namespace
 {
 
+// The port's native handle: a descriptor on Unix, a HANDLE on Windows.
+using PortHandle = decltype(std::declval<QSerialPort &>().handle());
+
 // A line whose other end has gone (a device unplugged, a pseudo-terminal's master closed)
-// reports a hang-up or an error on its descriptor.
-bool lineHungUp(int fd)
+// reports a hang-up or an error on its descriptor. The handle is a descriptor on Unix; on
+// Windows the port's errors alone tell.
+bool lineHungUp(PortHandle fd)
 {
 #ifdef Q_OS_UNIX
     pollfd line{fd, 0, 0};
@@ -29,7 +34,7 @@ bool lineHungUp(int fd)
 }
 
 // Takes parity enable and odd parity off the line, where either is set.
-void clearParityFlags(int fd)
+void clearParityFlags(PortHandle fd)
 {
 #ifdef Q_OS_UNIX
     termios settings{};
@@ -110,7 +115,7 @@ void HardwareSerialPort::open(qint32 baudRate)
     m_serial.setFlowControl(QSerialPort::NoFlowControl);
     const bool opened = m_serial.open(QIODevice::ReadWrite);
     if (opened)
-        clearParityFlags(int(m_serial.handle()));
+        clearParityFlags(m_serial.handle());
     if (opened && !m_serial.setParity(QSerialPort::OddParity)) {
         const QString text = QStringLiteral("Cannot open serial port %1: odd parity cannot be "
                                             "set: %2.")
@@ -153,7 +158,7 @@ void HardwareSerialPort::throwIfFailed(const QString &what)
     // the line itself is asked whether it is still there.
     const bool gone = code == QSerialPort::ResourceError ||
                       ((code == QSerialPort::ReadError || code == QSerialPort::WriteError) &&
-                       lineHungUp(int(m_serial.handle())));
+                       lineHungUp(m_serial.handle()));
     const QString text =
         gone ? QStringLiteral("Serial port %1: the device was disconnected or the port was "
                               "closed (%2 failed).")

@@ -9,6 +9,7 @@
 #include "app/windows/list_window.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "varo_version.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -236,6 +237,9 @@ void TestApp::freshStart()
     QCOMPARE(pages->count(), 6);
     QVERIFY(!pages->isTabVisible(5));
     QCOMPARE(m_form->windowTitle(), u"VARO-K410/M410 Setting V2.5"_s);
+    // The title's version is the build's: the two move together.
+    QVERIFY2(m_form->windowTitle().endsWith(u" V"_s + QString::fromUtf8(varo::kVersion)),
+             varo::kVersion);
     QCOMPARE(m_form->centralWidget()->size(), QSize(880, 580));
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
 

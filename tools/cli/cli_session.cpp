@@ -11,8 +11,13 @@
 #include <QStringDecoder>
 #include <atomic>
 #include <csignal>
-#include <poll.h>
 #include <unistd.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <poll.h>
+#endif
 
 QString controlsEscaped(const QString &text)
 {
@@ -63,7 +68,7 @@ std::atomic<bool> g_stopRequested = false;
 std::atomic<int> g_sessionsOpen = 0;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-extern "C" void onStopSignal(int)
+void requestStop()
 {
     g_stopRequested = true;
     // Nothing is on the wire yet: the run can end at once.
@@ -71,10 +76,36 @@ extern "C" void onStopSignal(int)
         ::_exit(ExitInterrupted);
 }
 
+#ifdef Q_OS_WIN
+// Runs on a thread of its own. Ctrl+C and Ctrl+Break stop the run as INT does. Closing the
+// console ends the process once this returns, so the handler waits (Windows grants about
+// five seconds) for the run to finish its transaction and close the port.
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT &&
+        event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
+        return FALSE;
+    requestStop();
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        for (int waited = 0; g_sessionsOpen.load() > 0 && waited < 4500; waited += 50)
+            ::Sleep(50);
+    }
+    return TRUE;
+}
+#else
+extern "C" void onStopSignal(int)
+{
+    requestStop();
+}
+#endif
+
 } // namespace
 
 void installStopHandlers()
 {
+#ifdef Q_OS_WIN
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#else
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -82,6 +113,7 @@ void installStopHandlers()
         sigaction(signal, &action, nullptr);
     // A reader that went away shows as a failed write, which ends the run cleanly.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 bool stopRequested()
@@ -229,8 +261,13 @@ ProgressReport CountingProgress::report()
 
 bool standardOutputClosed()
 {
+#ifdef Q_OS_WIN
+    // A pipe whose reader went away shows there as a failed write alone.
+    return false;
+#else
     pollfd output{STDOUT_FILENO, POLLOUT, 0};
     return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
+#endif
 }
 
 int stoppedRun(const QString &what)

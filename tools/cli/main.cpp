@@ -4,6 +4,7 @@
 #include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
+#include "varo_version.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -150,7 +151,8 @@ void printHelp()
              "                failed, no-device, interrupted) and detail; a header row\n"
              "                when FILE is new or empty. Runs that share FILE take turns\n"
              "                through the lock file FILE.lock\n"
-             "  --help        show this text\n\n"
+             "  --help        show this text\n"
+             "  --version     show the program's name and version\n\n"
              "backup, restore and verify identify the controller first, by the connect scan\n"
              "or at --speed K alone; on RS485 the unit of --id is then asked its version.\n"
              "They show a progress line on standard error when it is a terminal.\n\n"
@@ -318,6 +320,9 @@ int main(int argc, char *argv[])
         const QString &arg = args.at(i);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             printHelp();
+            return withOutputChecked(ExitDone);
+        } else if (arg == QLatin1String("--version")) {
+            out() << "varo-cli " << varo::kVersion << Qt::endl;
             return withOutputChecked(ExitDone);
         } else if (arg == QLatin1String("--port")) {
             if (i + 1 >= args.size())

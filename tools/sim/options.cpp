@@ -4,6 +4,7 @@
 
 #include "speeds.h"
 #include "text.h"
+#include "varo_version.h"
 
 namespace
 {
@@ -42,6 +43,7 @@ void usage(FILE *to)
         "  --table-max N      capacity of each position table (default 90)\n"
         "  --move HZ          the position counts HZ pulses per second (default 0)\n"
         "  --help             this text\n"
+        "  --version          the program's name and version\n"
         "\n"
         "Faults (--fault FAULT, or 'fault FAULT' / 'fault clear' / 'quit' lines on stdin):\n"
         "  silence            no replies at all (commands are still carried out)\n"
@@ -106,6 +108,10 @@ bool parseArgs(int argc, char **argv, Options &o, int &exitCode)
         };
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
+            exitCode = 0;
+            return false;
+        } else if (arg == "--version") {
+            std::printf("varo-sim %s\n", varo::kVersion);
             exitCode = 0;
             return false;
         } else if (arg == "--rs485") {

@@ -3,8 +3,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+#ifdef Q_OS_LINUX
 #include <csignal>
 #include <sys/prctl.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,9 +30,19 @@ bool SimLauncher::start(const QString &binDir, const QStringList &arguments, QSt
             *error = reason;
         return false;
     };
+#ifndef Q_OS_UNIX
+    // The simulated controller lives on a pseudo-terminal, which only POSIX systems have.
+    Q_UNUSED(binDir);
+    Q_UNUSED(arguments);
+    return fail(u"The simulated controller needs a pseudo-terminal and is not available "
+                "on this system."_s);
+#else
     const QString program = QDir(binDir).filePath(u"varo-sim"_s);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    // The simulator ends with the window, however the window ends.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(kStartMs))
         return fail(u"Cannot start %1: %2"_s.arg(program, m_process.errorString()));
@@ -45,6 +57,7 @@ bool SimLauncher::start(const QString &binDir, const QStringList &arguments, QSt
     if (m_devicePath.isEmpty())
         return fail(u"%1 named no device"_s.arg(program));
     return true;
+#endif
 }
 
 void SimLauncher::writeLine(const QString &line)
