@@ -109,6 +109,67 @@ private slots:
         QCOMPARE(run.exitCode, 1);
     }
 
+    // The bus scan asks every ID of the range for its version and lists the units that
+    // answered: here units 2, 5 and 12 at 38400 baud, which the scan reaches by trying the
+    // speeds in turn; the profiles are those of the identification table (7 and 9, none).
+    void busScanListsTheUnitsThatAnswer()
+    {
+        SimProcess sim({u"--rs485"_s, u"--speed"_s, u"2"_s, u"--unit"_s, u"2=VARO_K410 0 2 5"_s,
+                        u"--unit"_s, u"5=VARO_M410_V20 0 2 5"_s, u"--unit"_s,
+                        u"12=NOT_A_VARO 1"_s});
+        QVERIFY(sim.started());
+        const CliRun run =
+            runCli({u"--port"_s, sim.path(), u"--rs485"_s, u"--id"_s, u"1-12"_s, u"scan"_s});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, u"2 VARO_K410 0 2 5 profile 7\n"
+                          "5 VARO_M410_V20 0 2 5 profile 9\n"
+                          "12 NOT_A_VARO 1 profile ?\n"_s);
+        QCOMPARE(run.exitCode, 0);
+        // At the speed that answered, every ID was asked once, in order.
+        QStringList asked;
+        for (const QString &command : sim.drainedSince(0, 2).commands()) {
+            if (command.startsWith(u"ver"_s))
+                asked.append(command);
+        }
+        QStringList expected;
+        for (int id = 1; id <= 12; ++id)
+            expected.append(u"ver "_s + QString::number(id));
+        QCOMPARE(asked, expected);
+    }
+
+    // A scan that finds nobody says so and exits 1; IDs outside 1-255 and a scan without
+    // --rs485 are usage errors, and nothing is sent for them.
+    void busScanWithoutUnits_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty range")
+            << QStringList{u"--rs485"_s, u"--speed"_s, u"0"_s, u"--id"_s, u"20-22"_s} << 1
+            << u"沒找到裝置 (no unit answered on %1 at 9600 baud, IDs 20-22)\n"_s;
+        QTest::newRow("ID 0") << QStringList{u"--rs485"_s, u"--id"_s, u"0-3"_s} << 2
+                              << u"scan asks bus IDs 1 to 255; 0 is not one\n"_s;
+        QTest::newRow("ID 256") << QStringList{u"--rs485"_s, u"--id"_s, u"256"_s} << 2
+                                << u"scan asks bus IDs 1 to 255; 256 is not one\n"_s;
+        QTest::newRow("RS232") << QStringList{} << 2
+                               << u"scan asks the units of an RS485 bus: give --rs485\n"_s;
+    }
+    void busScanWithoutUnits()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        SimProcess sim({u"--rs485"_s, u"--unit"_s, u"2=VARO_K410 0 2 5"_s});
+        QVERIFY(sim.started());
+        const CliRun run =
+            runCli(QStringList{u"--port"_s, sim.path()} + options + QStringList{u"scan"_s});
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, error.contains(u"%1"_s) ? error.arg(sim.path()) : error);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 2)
+            QCOMPARE(sim.drainedSince(0).commands(), QStringList());
+    }
+
     // A command that identifies the controller first names where it looked.
     void noDeviceNamesThePortAndSpeeds_data()
     {

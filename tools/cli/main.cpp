@@ -71,6 +71,14 @@ const std::array kCommands{
                "prints COUNT (1 to 100000) positions from START, INTERVAL apart, or exits 1 with "
                "the window's message",
                false, runTable, prepareTableWrite},
+    CliCommand{"scan", "scan",
+               "with --rs485: ask every bus ID of --id (default 1-9; IDs 1 to 255) for its "
+               "version, at --speed K or else at each speed of the connect scan in turn until "
+               "a unit answers, waiting for each as long as for any reply. Print one line per "
+               "unit that answered, \"ID IDENTIFICATION profile P\" (P is ? for an "
+               "identification that fits no profile), and exit 0; when none answered, say "
+               "\"沒找到裝置\" on standard error and exit 1",
+               true, runScan, nullptr},
     CliCommand{"backup", "backup FILE",
                "identify the controller, then write the backup of its profile to FILE (\"-\": "
                "standard output), one set command per line ended by CR LF, and print "
@@ -361,7 +369,9 @@ int main(int argc, char *argv[])
             return usage(QStringLiteral("%1 needs --port PATH").arg(options.command));
         if (const std::optional<QString> problem = unitsProblem(options))
             return usage(*problem);
-        const bool several = options.ports.size() > 1 || options.ids.size() > 1;
+        // The IDs of a scan are what it asks, not units to run on one after the other.
+        const bool scan = options.command == u"scan";
+        const bool several = options.ports.size() > 1 || (!scan && options.ids.size() > 1);
         if (several && !runsOnUnits(command, options))
             return usage(QStringLiteral("%1 takes one --port and at most one --id; several "
                                         "units take identify, backup, restore, verify, table "
