@@ -137,6 +137,45 @@ private slots:
         QCOMPARE(asked, expected);
     }
 
+    // --log appends each run's traffic after a head line; a log that cannot be written is
+    // told once and changes neither the output nor the exit code.
+    void logFileKeepsTheTrafficOfEveryRun()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"traffic.log"_s);
+        for (int run = 0; run < 2; ++run) {
+            const CliRun got =
+                runCli(atFirstSpeed(sim, {u"--log"_s, file, u"get"_s, u"soe"_s, u"0"_s}));
+            QCOMPARE(got.exitCode, 0);
+            QCOMPARE(got.err, QString());
+        }
+        QFile log(file);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n');
+        const QRegularExpression head(
+            u"^# varo-cli [0-9.]+ \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d"
+            "[+-]\\d\\d:\\d\\d "_s +
+            QRegularExpression::escape(sim.path()) + u"$"_s);
+        const QRegularExpression stamp(u"^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "_s);
+        QCOMPARE(lines.size(), 7); // two runs of head, command, reply, and the last LF
+        for (const int at : {0, 3}) {
+            QVERIFY2(head.match(lines.at(at)).hasMatch(), qPrintable(lines.at(at)));
+            QVERIFY2(stamp.match(lines.at(at + 1)).hasMatch(), qPrintable(lines.at(at + 1)));
+            QCOMPARE(lines.at(at + 1).mid(14), u"soe 0"_s);
+            QCOMPARE(lines.at(at + 2).mid(14), u"255"_s);
+        }
+        QCOMPARE(lines.last(), QString());
+
+        const CliRun full =
+            runCli(atFirstSpeed(sim, {u"--log"_s, u"/dev/full"_s, u"get"_s, u"soe"_s, u"0"_s}));
+        QCOMPARE(full.out, u"soe 0 255\n"_s);
+        QCOMPARE(full.err, u"varo-cli: cannot write the log file /dev/full: No space left on "
+                           "device; the run goes on without it\n"_s);
+        QCOMPARE(full.exitCode, 0);
+    }
+
     // A scan that finds nobody says so and exits 1; IDs outside 1-255 and a scan without
     // --rs485 are usage errors, and nothing is sent for them.
     void busScanWithoutUnits_data()

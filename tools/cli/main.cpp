@@ -4,6 +4,7 @@
 #include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/log_file.h"
 #include "varo_version.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,11 @@ void printHelp()
              "                failed, no-device, interrupted) and detail; a header row\n"
              "                when FILE is new or empty. Runs that share FILE take turns\n"
              "                through the lock file FILE.lock\n"
+             "  --log FILE    append the traffic to FILE as it happens, one line each,\n"
+             "                \"HH:MM:SS.mmm  LINE\" (with several ports \"HH:MM:SS.mmm  PORT\n"
+             "                LINE\"), after a head line \"# varo-cli VERSION TIME PORT...\";\n"
+             "                control characters as \\xHH. A FILE that cannot be written is\n"
+             "                told once and the run goes on\n"
              "  --help        show this text\n"
              "  --version     show the program's name and version\n\n"
              "backup, restore and verify identify the controller first, by the connect scan\n"
@@ -347,6 +353,10 @@ int main(int argc, char *argv[])
                 return usage(*problem);
             options.id = options.ids.first();
             options.idGiven = true;
+        } else if (arg == QLatin1String("--log")) {
+            if (i + 1 >= args.size())
+                return usage(QStringLiteral("--log needs a FILE"));
+            options.log = args.at(++i);
         } else if (arg == QLatin1String("--report")) {
             if (i + 1 >= args.size())
                 return usage(QStringLiteral("--report needs a FILE"));
@@ -380,6 +390,8 @@ int main(int argc, char *argv[])
         if (!options.report.isEmpty() && !runsOnUnits(command, options))
             return usage(QStringLiteral("--report is for identify, backup, restore, verify, "
                                         "table write and selftest input"));
+        if (!options.log.isEmpty())
+            startLogFile(options.log, options.ports);
         int code = ExitDone;
         if (several) {
             const PreparedCommand prepared = command.prepareBatch(options);
