@@ -176,6 +176,34 @@ private slots:
         QCOMPARE(full.exitCode, 0);
     }
 
+    // table read --svg draws what was read; a read that failed draws nothing.
+    void tableReadDrawsThePicture()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QCOMPARE(
+            runCli(atFirstSpeed(sim, {u"table"_s, u"write"_s, u"3"_s}), "100\n300\n200\n").exitCode,
+            0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"table3.svg"_s);
+        const CliRun run =
+            runCli(atFirstSpeed(sim, {u"table"_s, u"read"_s, u"3"_s, u"--svg"_s, file}));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"100\n300\n200\n"_s);
+        QFile svg(file);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(svg.readAll());
+        QCOMPARE(text.count(u"class=\"tick\""_s), 3);
+        QCOMPARE(text.count(u"stroke=\"red\""_s), 1); // 200 after 300
+
+        sim.control(u"fault silence"_s);
+        const QString none = dir.filePath(u"none.svg"_s);
+        const CliRun silent =
+            runCli(atFirstSpeed(sim, {u"table"_s, u"read"_s, u"3"_s, u"--svg"_s, none}));
+        QCOMPARE(silent.exitCode, 1);
+        QVERIFY(!QFile::exists(none));
+    }
+
     // A scan that finds nobody says so and exits 1; IDs outside 1-255 and a scan without
     // --rs485 are usage errors, and nothing is sent for them.
     void busScanWithoutUnits_data()

@@ -62,9 +62,9 @@ void startLogFile(const QString &path, const QStringList &ports)
     }
     log.open = true;
     log.portEachLine = ports.size() > 1;
-    appendLine(log, trafficLogHeadLine(QStringLiteral("varo-cli ") +
-                                           QString::fromUtf8(varo::kVersion),
-                                       QDateTime::currentDateTime(), ports));
+    appendLine(log,
+               trafficLogHeadLine(QStringLiteral("varo-cli ") + QString::fromUtf8(varo::kVersion),
+                                  QDateTime::currentDateTime(), ports));
 }
 
 void attachLogFile(TrafficLog &log, const SerialPort &port)

@@ -56,11 +56,16 @@ const std::array kCommands{
         "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
         "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
         true, runIdentify, prepareIdentify},
-    CliCommand{"table", "table read N | write N [FILE] | reload N | generate START INTERVAL COUNT",
+    CliCommand{"table",
+               "table read N [--svg FILE] | write N [FILE] | reload N | generate START INTERVAL "
+               "COUNT",
                "page-trigger table N (1 to 4). read: the listing on RS232, entry by entry (at most "
                "90) on RS485; the positions on standard output, the window's message on standard "
                "error; exit 0 at an end marker or the 90-entry bound, 1 otherwise (a listed "
-               "line that is not a position ends the listing with exit 1). write: the "
+               "line that is not a position ends the listing with exit 1). --svg FILE: a read "
+               "that ends with exit 0 also draws the table into FILE as an SVG picture, its "
+               "positions as ticks on an axis from the lowest to the highest, those out of "
+               "ascending order or repeated in red. write: the "
                "positions of FILE or standard input (no FILE or \"-\"), one per line, each an "
                "optional minus sign and decimal digits within the signed 32-bit range; before "
                "anything is sent, the first line that is not a position is refused with "
