@@ -109,7 +109,11 @@ QByteArray backupFileBytes(const QStringList &lines)
 
 SaveOutcome saveBackupFile(const QString &path, const QStringList &lines)
 {
-    const QByteArray bytes = backupFileBytes(lines);
+    return saveFileBytes(path, backupFileBytes(lines));
+}
+
+SaveOutcome saveFileBytes(const QString &path, const QByteArray &bytes)
+{
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
         return writeInPlace(path, bytes);

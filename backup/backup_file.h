@@ -27,6 +27,9 @@ struct SaveOutcome {
 // replaced.
 SaveOutcome saveBackupFile(const QString &path, const QStringList &lines);
 
+// The same for any bytes: how the traffic log is saved too.
+SaveOutcome saveFileBytes(const QString &path, const QByteArray &bytes);
+
 // A backup or restore file is refused beyond this size: a backup of every parameter and
 // four full tables stays far below it.
 inline constexpr qint64 kMaxBackupFileBytes = 1024 * 1024;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 // The serial traffic as text lines; the window's log pane only shows this model.
 class TrafficLog : public QObject
@@ -13,6 +16,10 @@ public:
 
     using QObject::QObject;
 
+    // The time each line is stamped with: the local wall clock unless a test gives another.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
     // Appends one line; a log of more than kMaxLines lines is emptied first.
     void logLine(const QString &text);
     // Characters typed into the pane count as lines too: the pane reports them here.
@@ -20,6 +27,8 @@ public:
     void clear();
 
     const QStringList &lines() const { return m_lines; }
+    // When each line was added (a typed line: when its first character came), one per line.
+    const QList<QDateTime> &times() const { return m_times; }
     int lineCount() const { return m_lines.size(); }
 
 signals:
@@ -28,6 +37,22 @@ signals:
     void cleared();
 
 private:
+    void append(const QString &text);
+
     QStringList m_lines;
+    QList<QDateTime> m_times;
     bool m_openTypedLine = false;
+    Clock m_clock = [] { return QDateTime::currentDateTime(); };
 };
+
+// One line of a saved or appended log: "HH:MM:SS.mmm  LINE", or "HH:MM:SS.mmm  PORT  LINE"
+// when the port is given. Control characters and backslashes are written as \xHH, so that
+// a reply cannot reach the terminal that shows the file, nor add a line to it.
+QString trafficLogFileLine(const QDateTime &time, const QString &line, const QString &port = {});
+
+// The log's lines as a file: UTF-8, one trafficLogFileLine each, every line ended by LF.
+QByteArray trafficLogFileBytes(const TrafficLog &log);
+
+// The head of a run's part of a log file: "# PROGRAM VERSION 2026-12-15T10:00:00+08:00 PORT...".
+QString trafficLogHeadLine(const QString &program, const QDateTime &start,
+                           const QStringList &ports);

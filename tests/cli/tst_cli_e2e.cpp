@@ -109,6 +109,134 @@ private slots:
         QCOMPARE(run.exitCode, 1);
     }
 
+    // The bus scan asks every ID of the range for its version and lists the units that
+    // answered: here units 2, 5 and 12 at 38400 baud, which the scan reaches by trying the
+    // speeds in turn; the profiles are those of the identification table (7 and 9, none).
+    void busScanListsTheUnitsThatAnswer()
+    {
+        SimProcess sim({u"--rs485"_s, u"--speed"_s, u"2"_s, u"--unit"_s, u"2=VARO_K410 0 2 5"_s,
+                        u"--unit"_s, u"5=VARO_M410_V20 0 2 5"_s, u"--unit"_s,
+                        u"12=NOT_A_VARO 1"_s});
+        QVERIFY(sim.started());
+        const CliRun run =
+            runCli({u"--port"_s, sim.path(), u"--rs485"_s, u"--id"_s, u"1-12"_s, u"scan"_s});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, u"2 VARO_K410 0 2 5 profile 7\n"
+                          "5 VARO_M410_V20 0 2 5 profile 9\n"
+                          "12 NOT_A_VARO 1 profile ?\n"_s);
+        QCOMPARE(run.exitCode, 0);
+        // At the speed that answered, every ID was asked once, in order.
+        QStringList asked;
+        for (const QString &command : sim.drainedSince(0, 2).commands()) {
+            if (command.startsWith(u"ver"_s))
+                asked.append(command);
+        }
+        QStringList expected;
+        for (int id = 1; id <= 12; ++id)
+            expected.append(u"ver "_s + QString::number(id));
+        QCOMPARE(asked, expected);
+    }
+
+    // --log appends each run's traffic after a head line; a log that cannot be written is
+    // told once and changes neither the output nor the exit code.
+    void logFileKeepsTheTrafficOfEveryRun()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"traffic.log"_s);
+        for (int run = 0; run < 2; ++run) {
+            const CliRun got =
+                runCli(atFirstSpeed(sim, {u"--log"_s, file, u"get"_s, u"soe"_s, u"0"_s}));
+            QCOMPARE(got.exitCode, 0);
+            QCOMPARE(got.err, QString());
+        }
+        QFile log(file);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n');
+        const QRegularExpression head(
+            u"^# varo-cli [0-9.]+ \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d"
+            "[+-]\\d\\d:\\d\\d "_s +
+            QRegularExpression::escape(sim.path()) + u"$"_s);
+        const QRegularExpression stamp(u"^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "_s);
+        QCOMPARE(lines.size(), 7); // two runs of head, command, reply, and the last LF
+        for (const int at : {0, 3}) {
+            QVERIFY2(head.match(lines.at(at)).hasMatch(), qPrintable(lines.at(at)));
+            QVERIFY2(stamp.match(lines.at(at + 1)).hasMatch(), qPrintable(lines.at(at + 1)));
+            QCOMPARE(lines.at(at + 1).mid(14), u"soe 0"_s);
+            QCOMPARE(lines.at(at + 2).mid(14), u"255"_s);
+        }
+        QCOMPARE(lines.last(), QString());
+
+        const CliRun full =
+            runCli(atFirstSpeed(sim, {u"--log"_s, u"/dev/full"_s, u"get"_s, u"soe"_s, u"0"_s}));
+        QCOMPARE(full.out, u"soe 0 255\n"_s);
+        QCOMPARE(full.err, u"varo-cli: cannot write the log file /dev/full: No space left on "
+                           "device; the run goes on without it\n"_s);
+        QCOMPARE(full.exitCode, 0);
+    }
+
+    // table read --svg draws what was read; a read that failed draws nothing.
+    void tableReadDrawsThePicture()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QCOMPARE(
+            runCli(atFirstSpeed(sim, {u"table"_s, u"write"_s, u"3"_s}), "100\n300\n200\n").exitCode,
+            0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"table3.svg"_s);
+        const CliRun run =
+            runCli(atFirstSpeed(sim, {u"table"_s, u"read"_s, u"3"_s, u"--svg"_s, file}));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"100\n300\n200\n"_s);
+        QFile svg(file);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(svg.readAll());
+        QCOMPARE(text.count(u"class=\"tick\""_s), 3);
+        QCOMPARE(text.count(u"stroke=\"red\""_s), 1); // 200 after 300
+
+        sim.control(u"fault silence"_s);
+        const QString none = dir.filePath(u"none.svg"_s);
+        const CliRun silent =
+            runCli(atFirstSpeed(sim, {u"table"_s, u"read"_s, u"3"_s, u"--svg"_s, none}));
+        QCOMPARE(silent.exitCode, 1);
+        QVERIFY(!QFile::exists(none));
+    }
+
+    // A scan that finds nobody says so and exits 1; IDs outside 1-255 and a scan without
+    // --rs485 are usage errors, and nothing is sent for them.
+    void busScanWithoutUnits_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty range")
+            << QStringList{u"--rs485"_s, u"--speed"_s, u"0"_s, u"--id"_s, u"20-22"_s} << 1
+            << u"沒找到裝置 (no unit answered on %1 at 9600 baud, IDs 20-22)\n"_s;
+        QTest::newRow("ID 0") << QStringList{u"--rs485"_s, u"--id"_s, u"0-3"_s} << 2
+                              << u"scan asks bus IDs 1 to 255; 0 is not one\n"_s;
+        QTest::newRow("ID 256") << QStringList{u"--rs485"_s, u"--id"_s, u"256"_s} << 2
+                                << u"scan asks bus IDs 1 to 255; 256 is not one\n"_s;
+        QTest::newRow("RS232") << QStringList{} << 2
+                               << u"scan asks the units of an RS485 bus: give --rs485\n"_s;
+    }
+    void busScanWithoutUnits()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        SimProcess sim({u"--rs485"_s, u"--unit"_s, u"2=VARO_K410 0 2 5"_s});
+        QVERIFY(sim.started());
+        const CliRun run =
+            runCli(QStringList{u"--port"_s, sim.path()} + options + QStringList{u"scan"_s});
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, error.contains(u"%1"_s) ? error.arg(sim.path()) : error);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 2)
+            QCOMPARE(sim.drainedSince(0).commands(), QStringList());
+    }
+
     // A command that identifies the controller first names where it looked.
     void noDeviceNamesThePortAndSpeeds_data()
     {

@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
 
 class TstLink : public QObject
 {
@@ -396,6 +399,49 @@ private slots:
         QTEST(m_log.lines(), "logged");
         QTEST(partial, "partial");
         QVERIFY(m_port.input.isEmpty());
+    }
+
+    // Every line keeps the time it was added (a typed line: its first character), and the
+    // saved form is "HH:MM:SS.mmm  LINE" with LF ends, UTF-8, controls and backslashes as
+    // \xHH so that no reply adds a line or drives a terminal.
+    void trafficLogKeepsTimesAndSavesThem()
+    {
+        TrafficLog log;
+        QDateTime now(QDate(2026, 12, 15), QTime(10, 0, 0, 5));
+        log.setClock([&now] { return now; });
+        log.logLine(u"ver"_s);
+        now = now.addMSecs(1234);
+        log.logLine(u"VARO\r\x1B[2J \\ 中"_s);
+        now = now.addSecs(60);
+        log.typeText(u"ab"_s);
+        now = now.addSecs(1);
+        log.typeText(u"c\r"_s);
+        QCOMPARE(log.lines().size(), 3);
+        QCOMPARE(log.times().size(), 3);
+        QCOMPARE(trafficLogFileBytes(log), u"10:00:00.005  ver\n"
+                                           "10:00:01.239  VARO\\x0D\\x1B[2J \\x5C 中\n"
+                                           "10:01:01.239  abc\n"_s.toUtf8());
+        QCOMPARE(trafficLogFileLine(now, u"soe 0"_s, u"/dev/ttyUSB1"_s),
+                 u"10:01:02.239  /dev/ttyUSB1  soe 0"_s);
+        log.clear();
+        QVERIFY(log.times().isEmpty());
+    }
+
+    void trafficLogHeadLineWritesTheOffset_data()
+    {
+        QTest::addColumn<int>("offsetSeconds");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("east") << 8 * 3600
+                              << u"# varo-cli 2.5 2026-12-15T10:00:00+08:00 /dev/a /dev/b"_s;
+        QTest::newRow("UTC") << 0 << u"# varo-cli 2.5 2026-12-15T10:00:00+00:00 /dev/a /dev/b"_s;
+        QTest::newRow("west") << -(3 * 3600 + 1800)
+                              << u"# varo-cli 2.5 2026-12-15T10:00:00-03:30 /dev/a /dev/b"_s;
+    }
+    void trafficLogHeadLineWritesTheOffset()
+    {
+        QFETCH(int, offsetSeconds);
+        const QDateTime start(QDate(2026, 12, 15), QTime(10, 0), QTimeZone(offsetSeconds));
+        QTEST(trafficLogHeadLine(u"varo-cli 2.5"_s, start, {u"/dev/a"_s, u"/dev/b"_s}), "head");
     }
 
     void receiveEventTakesCountedBytesOnceEnabled()

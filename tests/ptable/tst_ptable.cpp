@@ -6,11 +6,13 @@
 #include "ptable/pt_mode.h"
 #include "ptable/single_position.h"
 #include "ptable/table_commands.h"
+#include "ptable/table_picture.h"
 #include "ptable/table_read.h"
 #include "ptable/table_text.h"
 #include "ptable/table_write.h"
 #include "tests/support/scripted_port.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +101,71 @@ class TstPtable : public QObject
     Q_OBJECT
 
 private slots:
+    // The picture of a table: a tick per position at its place between the lowest and the
+    // highest, red where a position is lower than the one before it or repeats an earlier
+    // one, and the lines that are not positions counted apart.
+    void tablePictureMarks_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<double>>("at");
+        QTest::addColumn<QList<int>>("outOfOrder");
+        QTest::addColumn<QList<int>>("repeated");
+        QTest::addColumn<int>("notPositions");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::newRow("ordered") << QStringList{u"0"_s, u"100"_s, u"400"_s}
+                                 << QList<double>{0.0, 0.25, 1.0} << QList<int>{} << QList<int>{}
+                                 << 0 << u"0"_s << u"400"_s;
+        QTest::newRow("unordered") << QStringList{u"-100"_s, u"300"_s, u"100"_s, u"200"_s}
+                                   << QList<double>{0.0, 1.0, 0.5, 0.75} << QList<int>{3}
+                                   << QList<int>{} << 0 << u"-100"_s << u"300"_s;
+        QTest::newRow("repeated") << QStringList{u"5"_s, u"5"_s, u"9"_s, u"5"_s}
+                                  << QList<double>{0.0, 0.0, 1.0, 0.0} << QList<int>{4}
+                                  << QList<int>{2, 4} << 0 << u"5"_s << u"9"_s;
+        QTest::newRow("one value") << QStringList{u"7"_s} << QList<double>{0.5} << QList<int>{}
+                                   << QList<int>{} << 0 << u"7"_s << u"7"_s;
+        QTest::newRow("lines that are not positions")
+            << QStringList{u"10"_s, u"ERR"_s, u""_s, u"20"_s, u"1.5"_s} << QList<double>{0.0, 1.0}
+            << QList<int>{} << QList<int>{} << 3 << u"10"_s << u"20"_s;
+        QTest::newRow("empty") << QStringList{} << QList<double>{} << QList<int>{} << QList<int>{}
+                               << 0 << QString() << QString();
+    }
+    void tablePictureMarks()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<double>, at);
+        QFETCH(QList<int>, outOfOrder);
+        QFETCH(QList<int>, repeated);
+        const TablePicture picture = tablePicture(lines);
+        QList<double> gotAt;
+        QList<int> gotOutOfOrder;
+        QList<int> gotRepeated;
+        for (const TablePictureTick &tick : picture.ticks) {
+            gotAt.append(tick.at);
+            if (tick.outOfOrder)
+                gotOutOfOrder.append(tick.line);
+            if (tick.repeated)
+                gotRepeated.append(tick.line);
+        }
+        QCOMPARE(gotAt, at);
+        QCOMPARE(gotOutOfOrder, outOfOrder);
+        QCOMPARE(gotRepeated, repeated);
+        QTEST(picture.notPositions, "notPositions");
+        QTEST(picture.lowLabel, "low");
+        QTEST(picture.highLabel, "high");
+
+        // The SVG draws one tick per position, the marked ones in red, and says how many
+        // lines are not positions.
+        const QString svg = tablePictureSvg(picture, u"table 1"_s);
+        QCOMPARE(svg.count(u"class=\"tick\""_s), at.size());
+        static const QRegularExpression redTick(u"class=\"tick\"[^>]*stroke=\"red\""_s);
+        QSet<int> marked(outOfOrder.begin(), outOfOrder.end());
+        marked.unite(QSet<int>(repeated.begin(), repeated.end()));
+        QCOMPARE(int(svg.count(redTick)), int(marked.size()));
+        QCOMPARE(svg.contains(u"fill=\"red\""_s), picture.notPositions > 0);
+        QVERIFY(svg.startsWith(u"<?xml"_s) && svg.endsWith(u"</svg>\n"_s));
+    }
+
     void syncScopeSteps()
     {
         // The steps in the order of the synchronisation, each with its profiles in scope.

@@ -18,6 +18,8 @@ struct CliOptions {
     QList<int> ids;
     // The CSV file that gets one row per unit, empty when none was asked for.
     QString report;
+    // The file the traffic is appended to, empty when none was asked for.
+    QString log;
     QString command;
     QStringList args;
 };

@@ -5,6 +5,7 @@
 #include "link/command_line.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
+#include "tools/cli/log_file.h"
 #include "tools/cli/unit_scope.h"
 
 #include <QFile>
@@ -135,6 +136,7 @@ CliSession::CliSession()
 {
     ++g_sessionsOpen;
     link.setStopRequest(stopRequested);
+    attachLogFile(log, port);
 }
 
 CliSession::~CliSession()

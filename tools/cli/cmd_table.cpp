@@ -5,6 +5,7 @@
 #include "ptable/generator.h"
 #include "ptable/single_position.h"
 #include "ptable/table_commands.h"
+#include "ptable/table_picture.h"
 #include "ptable/table_read.h"
 #include "ptable/table_text.h"
 #include "ptable/table_write.h"
@@ -64,7 +65,18 @@ int generate(const QStringList &args)
     return ExitDone;
 }
 
-int read(const CliOptions &options, int n)
+// The picture of what was read, for a report; a read that failed leaves no picture.
+int writePicture(const QString &path, int n, const QStringList &lines)
+{
+    const SaveOutcome saved = saveFileBytes(
+        path, tablePictureSvg(tablePicture(lines), QStringLiteral("table %1").arg(n)).toUtf8());
+    if (saved.saved)
+        return ExitDone;
+    err() << forErr(saved.error) << Qt::endl;
+    return ExitRefused;
+}
+
+int read(const CliOptions &options, int n, const QString &svgPath)
 {
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
@@ -100,7 +112,7 @@ int read(const CliOptions &options, int n)
         break;
     }
     printMessages(err(), outcome.messages);
-    return ExitDone;
+    return svgPath.isEmpty() ? ExitDone : writePicture(svgPath, n, outcome.lines);
 }
 
 int writeUnit(const CliOptions &options, int n, const QStringList &lines)
@@ -222,15 +234,20 @@ int runTable(const CliOptions &options)
     if (what != u"read" && what != u"write" && what != u"reload")
         return usageError(QStringLiteral("table needs read, write, reload or generate"));
     const int n = tableNumber(args.value(1));
-    const qsizetype most = what == u"write" ? 3 : 2;
+    // table read N --svg FILE also draws the table into FILE.
+    const bool picture = what == u"read" && args.size() == 4 && args.at(2) == u"--svg";
+    const qsizetype most = what == u"write" ? 3 : picture ? 4 : 2;
     if (n == 0 || args.size() > most)
         return usageError(what == u"write" ? QStringLiteral("table write takes N (1 to 4) and FILE")
-                                           : QStringLiteral("table %1 takes N (1 to 4)").arg(what));
+                          : what == u"read"
+                              ? QStringLiteral("table read takes N (1 to 4) and "
+                                               "optionally --svg FILE")
+                              : QStringLiteral("table %1 takes N (1 to 4)").arg(what));
     if (options.port.isEmpty())
         return usageError(QStringLiteral("table %1 needs --port PATH").arg(what));
     try {
         if (what == u"read")
-            return read(options, n);
+            return read(options, n, picture ? args.at(3) : QString());
         if (what == u"write")
             return runPrepared(prepareWrite(n, args.size() > 2 ? args.at(2) : QStringLiteral("-")),
                                options);

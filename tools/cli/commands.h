@@ -31,6 +31,7 @@ int runSend(const CliOptions &options);
 int runGet(const CliOptions &options);
 int runSet(const CliOptions &options);
 int runIdentify(const CliOptions &options);
+int runScan(const CliOptions &options);
 int runTable(const CliOptions &options);
 int runBackup(const CliOptions &options);
 int runRestore(const CliOptions &options);

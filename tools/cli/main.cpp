@@ -4,6 +4,7 @@
 #include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/log_file.h"
 #include "varo_version.h"
 
 #include <QCoreApplication>
@@ -55,11 +56,16 @@ const std::array kCommands{
         "find the controller's speed and print \"speed K BAUD\", \"identification TEXT\" and "
         "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
         true, runIdentify, prepareIdentify},
-    CliCommand{"table", "table read N | write N [FILE] | reload N | generate START INTERVAL COUNT",
+    CliCommand{"table",
+               "table read N [--svg FILE] | write N [FILE] | reload N | generate START INTERVAL "
+               "COUNT",
                "page-trigger table N (1 to 4). read: the listing on RS232, entry by entry (at most "
                "90) on RS485; the positions on standard output, the window's message on standard "
                "error; exit 0 at an end marker or the 90-entry bound, 1 otherwise (a listed "
-               "line that is not a position ends the listing with exit 1). write: the "
+               "line that is not a position ends the listing with exit 1). --svg FILE: a read "
+               "that ends with exit 0 also draws the table into FILE as an SVG picture, its "
+               "positions as ticks on an axis from the lowest to the highest, those out of "
+               "ascending order or repeated in red. write: the "
                "positions of FILE or standard input (no FILE or \"-\"), one per line, each an "
                "optional minus sign and decimal digits within the signed 32-bit range; before "
                "anything is sent, the first line that is not a position is refused with "
@@ -71,6 +77,14 @@ const std::array kCommands{
                "prints COUNT (1 to 100000) positions from START, INTERVAL apart, or exits 1 with "
                "the window's message",
                false, runTable, prepareTableWrite},
+    CliCommand{"scan", "scan",
+               "with --rs485: ask every bus ID of --id (default 1-9; IDs 1 to 255) for its "
+               "version, at --speed K or else at each speed of the connect scan in turn until "
+               "a unit answers, waiting for each as long as for any reply. Print one line per "
+               "unit that answered, \"ID IDENTIFICATION profile P\" (P is ? for an "
+               "identification that fits no profile), and exit 0; when none answered, say "
+               "\"沒找到裝置\" on standard error and exit 1",
+               true, runScan, nullptr},
     CliCommand{"backup", "backup FILE",
                "identify the controller, then write the backup of its profile to FILE (\"-\": "
                "standard output), one set command per line ended by CR LF, and print "
@@ -151,6 +165,11 @@ void printHelp()
              "                failed, no-device, interrupted) and detail; a header row\n"
              "                when FILE is new or empty. Runs that share FILE take turns\n"
              "                through the lock file FILE.lock\n"
+             "  --log FILE    append the traffic to FILE as it happens, one line each,\n"
+             "                \"HH:MM:SS.mmm  LINE\" (with several ports \"HH:MM:SS.mmm  PORT\n"
+             "                LINE\"), after a head line \"# varo-cli VERSION TIME PORT...\";\n"
+             "                control characters as \\xHH. A FILE that cannot be written is\n"
+             "                told once and the run goes on\n"
              "  --help        show this text\n"
              "  --version     show the program's name and version\n\n"
              "backup, restore and verify identify the controller first, by the connect scan\n"
@@ -339,6 +358,10 @@ int main(int argc, char *argv[])
                 return usage(*problem);
             options.id = options.ids.first();
             options.idGiven = true;
+        } else if (arg == QLatin1String("--log")) {
+            if (i + 1 >= args.size())
+                return usage(QStringLiteral("--log needs a FILE"));
+            options.log = args.at(++i);
         } else if (arg == QLatin1String("--report")) {
             if (i + 1 >= args.size())
                 return usage(QStringLiteral("--report needs a FILE"));
@@ -361,7 +384,9 @@ int main(int argc, char *argv[])
             return usage(QStringLiteral("%1 needs --port PATH").arg(options.command));
         if (const std::optional<QString> problem = unitsProblem(options))
             return usage(*problem);
-        const bool several = options.ports.size() > 1 || options.ids.size() > 1;
+        // The IDs of a scan are what it asks, not units to run on one after the other.
+        const bool scan = options.command == u"scan";
+        const bool several = options.ports.size() > 1 || (!scan && options.ids.size() > 1);
         if (several && !runsOnUnits(command, options))
             return usage(QStringLiteral("%1 takes one --port and at most one --id; several "
                                         "units take identify, backup, restore, verify, table "
@@ -370,6 +395,8 @@ int main(int argc, char *argv[])
         if (!options.report.isEmpty() && !runsOnUnits(command, options))
             return usage(QStringLiteral("--report is for identify, backup, restore, verify, "
                                         "table write and selftest input"));
+        if (!options.log.isEmpty())
+            startLogFile(options.log, options.ports);
         int code = ExitDone;
         if (several) {
             const PreparedCommand prepared = command.prepareBatch(options);
