@@ -3,6 +3,7 @@
 #include "app/composition/caption_fits.h"
 #include "app/composition/fonts.h"
 #include "app/name_registry.h"
+#include "app/widgets/group_frame_style.h"
 #include "app/widgets/label_fit.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
@@ -132,13 +133,17 @@ QWidget *ControlBuilder::create(const ControlDef &def, QWidget *parent)
     }
     case ControlKind::RadioGroup: {
         auto *group = new RadioGroup(parent);
+        group->setStyle(groupFrameStyle());
         group->setTitle(def.caption);
         group->setItems(def.items);
         group->setItemIndex(def.selected);
         return group;
     }
-    case ControlKind::GroupBox:
-        return new QGroupBox(def.caption, parent);
+    case ControlKind::GroupBox: {
+        auto *group = new QGroupBox(def.caption, parent);
+        group->setStyle(groupFrameStyle());
+        return group;
+    }
     case ControlKind::Panel: {
         auto *panel = new QFrame(parent);
         if (def.flags & Sunken) {

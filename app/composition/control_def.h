@@ -34,7 +34,7 @@ enum ControlFlag {
     MenuColour = 0x4,
     WordWrap = 0x8,
     RedText = 0x10,
-    // The parameter-row label font, "MS Sans Serif" 9 px.
+    // The parameter-row label font, "MS Sans Serif" 9 px (drawn at 11 px, fonts::sansFont).
     SmallSans = 0x20,
     // 12 px notes.
     Font12 = 0x40,
