@@ -3,6 +3,7 @@
 #include "app/composition/caption_fits.h"
 #include "app/composition/fonts.h"
 #include "app/name_registry.h"
+#include "app/widgets/combo_box.h"
 #include "app/widgets/group_frame_style.h"
 #include "app/widgets/label_fit.h"
 #include "app/widgets/log_pane.h"
@@ -10,7 +11,6 @@
 #include "app/widgets/status_bar.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -111,7 +111,8 @@ QWidget *ControlBuilder::create(const ControlDef &def, QWidget *parent)
         return edit;
     }
     case ControlKind::ComboBox: {
-        auto *combo = new QComboBox(parent);
+        auto *combo = new ComboBox(parent);
+        combo->setShowsEnd(def.flags & ShowsEnd);
         if (def.flags & Editable) {
             combo->setEditable(true);
             // What is typed is taken as it stands; it does not become an item of the list.

@@ -47,6 +47,8 @@ enum ControlFlag {
     FixedSize = 0x800,
     // A drop-down list whose text the user may also type.
     Editable = 0x1000,
+    // A drop-down list too narrow for a long text shows its end, not its start.
+    ShowsEnd = 0x2000,
 };
 
 // One control of the window: its name, kind, parent (empty for the client area),
