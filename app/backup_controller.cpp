@@ -1,6 +1,7 @@
 #include "app/backup_controller.h"
 
 #include "app/app_context.h"
+#include "app/bilingual_message.h"
 #include "app/long_action.h"
 #include "backup/backup_file.h"
 #include "backup/backup_lines.h"
@@ -34,7 +35,7 @@ void BackupController::btnBackUpToFileClick()
     m_ctx.state.backupLines = outcome.lines;
     const SaveOutcome saved = saveBackupFile(path, outcome.lines);
     if (!saved.saved) {
-        showFileError(saved.error);
+        showFileError(bilingualMessage(saved.chineseError, saved.error));
         return;
     }
     if (outcome.unanswered.isEmpty()) {
@@ -53,7 +54,7 @@ void BackupController::btnBackUpFormFileClick()
         return;
     const BackupFileRead file = readBackupFile(path);
     if (!file.lines) {
-        showFileError(file.error);
+        showFileError(bilingualMessage(file.chineseError, file.error));
         return;
     }
     WindowState &state = m_ctx.state;

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/bilingual_message.h"
 #include "app/composition/composition.h"
 #include "app/composition/control_builder.h"
 #include "app/controllers.h"
@@ -190,7 +191,8 @@ void TForm1::runHandler(const std::function<void()> &body)
         body();
     } catch (const SerialError &error) {
         // The link closed the port; once the user has seen why, the window shows it closed.
-        m_ctx.ui.messageBox(windowTitle(), error.text(), UserInterface::Icon::Error);
+        m_ctx.ui.messageBox(windowTitle(), bilingualMessage(error.chineseText(), error.text()),
+                            UserInterface::Icon::Error);
         controller<ConnectionController>().showConnectionState();
     } catch (const std::exception &error) {
         m_ctx.ui.messageBox(windowTitle(), QString::fromUtf8(error.what()),

@@ -25,7 +25,8 @@ public:
     bool waitForInput(int msecs) override;
 
 private:
-    void throwIfFailed(const QString &what);
+    enum class Operation { Read, Write, Purge };
+    void throwIfFailed(Operation operation);
     void deliverRxChar();
 
     QSerialPort m_serial;

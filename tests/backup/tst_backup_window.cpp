@@ -348,8 +348,11 @@ private slots:
         w.ui.boxes.clear();
         w.ui.saveNames = {missing};
         w.click(u"btnBackUpToFile"_s);
-        QCOMPARE(w.boxes(), QStringList{u"Cannot create file "_s + missing +
-                                        u": No such file or directory|"_s + kTitle + u"|error"_s});
+        // The design's text with the system's reason, which Qt gives in the window's language.
+        const QString reason =
+            QCoreApplication::translate("QIODevice", "No such file or directory");
+        QCOMPARE(w.boxes(), QStringList{u"Cannot create file "_s + missing + u": "_s + reason +
+                                        u'|' + kTitle + u"|error"_s});
         QCOMPARE(w.form.state().backupLines.size(), 28);
 
         // A file that is no plain text is refused whole, named with the reason, before
@@ -365,7 +368,11 @@ private slots:
         w.click(u"btnBackUpFormFile"_s);
         w.click(u"btnVer"_s);
         QCOMPARE(w.sent(), QStringList{u"ver"_s});
-        QCOMPARE(w.boxes(), QStringList{u"Cannot read file "_s + binary +
+        // A refusal the design does not word: Chinese, then the English meaning.
+        QCOMPARE(w.boxes(), QStringList{u"無法讀取檔案 "_s + binary +
+                                        u"：含有 NUL 位元組（第 11 個位元組），備份檔應為純文字\n"
+                                        u"Cannot read file "_s +
+                                        binary +
                                         u": it holds a NUL byte (byte 11); a backup file is plain "
                                         u"text|"_s +
                                         kTitle + u"|error"_s});

@@ -106,6 +106,9 @@ private slots:
                                              QStringLiteral(": the device was disconnected or "
                                                             "the port was closed")),
                      qPrintable(error.text()));
+            QVERIFY2(error.chineseText().startsWith(QStringLiteral(u"序列埠 ") + s.sim.path() +
+                                                    QStringLiteral(u"：裝置已拔除或序列埠已關閉")),
+                     qPrintable(error.chineseText()));
         }
         QVERIFY(raised);
         QVERIFY(!s.link.connected());
@@ -124,6 +127,8 @@ private slots:
         } catch (const SerialError &error) {
             QCOMPARE(error.text(), QStringLiteral("Cannot open serial port ") + s.sim.path() +
                                        QStringLiteral(": it is in use by another program."));
+            QCOMPARE(error.chineseText(), QStringLiteral(u"無法開啟序列埠 ") + s.sim.path() +
+                                              QStringLiteral(u"：已被其他程式使用。"));
         }
         QVERIFY(!second.isOpen());
         QVERIFY(s.link.connected());
