@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
 #include "app/widgets/radio_group.h"
+#include "app/windows/about_text.h"
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
@@ -209,6 +210,8 @@ private slots:
     void notesShowTheirFirstLineAfterEveryRefill();
     void windowsAndBoxesShowExactlyTheirTitles();
     void aboutBoxShowsAllFiveLines();
+    void aboutLinesShowTheBuildsValues_data();
+    void aboutLinesShowTheBuildsValues();
 
 private:
     // With places, the overlaps that the design does not place count as faults too.
@@ -451,12 +454,39 @@ void TestCaptions::aboutBoxShowsAllFiveLines()
     QVERIFY(memo);
     QTextDocument *text = memo->document();
     QCOMPARE(text->blockCount(), 5);
-    QVERIFY(text->lastBlock().text().startsWith(u"Fax:\t"_s));
+    QCOMPARE(text->toPlainText(), aboutText(configuredContacts()));
+    QVERIFY(text->lastBlock().text().startsWith(u"Fax:"_s));
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
         QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
     QVERIFY2(text->size().height() <= memo->viewport()->height(),
              qPrintable(QString::number(text->size().height()) + u" px in "_s +
                         QString::number(memo->viewport()->height())));
+}
+
+void TestCaptions::aboutLinesShowTheBuildsValues_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("none given") << QStringList{{}, {}, {}, {}};
+    QTest::newRow("all given") << QStringList{u"site"_s, u"mail"_s, u"123"_s, u"456"_s};
+    QTest::newRow("tel only") << QStringList{{}, {}, u"123"_s, {}};
+}
+
+// The first line names the utility, its version and the Qt it runs on; a contact line is
+// its label, a tab and its value, or its label alone without a value.
+void TestCaptions::aboutLinesShowTheBuildsValues()
+{
+    QFETCH(QStringList, values);
+    const QStringList lines =
+        aboutText({values.at(0), values.at(1), values.at(2), values.at(3)}).split(u'\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), u"VARO Setting "_s + QStringLiteral(VARO_VERSION) + u" (Qt "_s +
+                              QString::fromLatin1(qVersion()) + u')');
+    const QStringList labels{u"Website:"_s, u"Email:"_s, u"Tel:"_s, u"Fax:"_s};
+    for (int i = 0; i < labels.size(); ++i) {
+        const QString expected =
+            values.at(i).isEmpty() ? labels.at(i) : labels.at(i) + u'\t' + values.at(i);
+        QCOMPARE(lines.at(i + 1), expected);
+    }
 }
 
 QTEST_MAIN(TestCaptions)
