@@ -37,13 +37,23 @@ void QtUserInterface::setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmL
     m_debug = debug;
 }
 
-UserInterface::Button QtUserInterface::messageBox(const QString &title, const QString &text,
-                                                  Icon icon, Buttons buttons)
+namespace
+{
+
+QMessageBox::Icon qtIcon(UserInterface::Icon icon)
 {
     static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                QMessageBox::Warning, QMessageBox::Critical,
                                                QMessageBox::Question};
-    QMessageBox box(kIcons[int(icon)], title, text, QMessageBox::NoButton, m_mainWindow);
+    return kIcons[int(icon)];
+}
+
+} // namespace
+
+UserInterface::Button QtUserInterface::messageBox(const QString &title, const QString &text,
+                                                  Icon icon, Buttons buttons)
+{
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, m_mainWindow);
     struct Pair {
         Button ours;
         QMessageBox::StandardButton qt;
@@ -64,6 +74,14 @@ UserInterface::Button QtUserInterface::messageBox(const QString &title, const QS
             return pair.ours;
     }
     return (buttons & Ok) || buttons == NoButton ? Ok : Cancel;
+}
+
+void QtUserInterface::messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
+                                            const QStringList &details)
+{
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, m_mainWindow);
+    box.setDetailedText(details.join(u'\n'));
+    box.exec();
 }
 
 QStringList QtUserInterface::nameFilters(const QString &filter)
@@ -129,11 +147,16 @@ void QtUserInterface::deliverPendingEvents()
     QCoreApplication::processEvents();
 }
 
-void QtUserInterface::showProgress(const QString &action, int done, int total)
+void QtUserInterface::showProgress(const QString &action, int done, int total, bool cancellable)
 {
     if (!m_progress)
         m_progress = new ProgressWindow(m_mainWindow);
-    m_progress->report(action, done, total);
+    m_progress->report(action, done, total, cancellable);
+}
+
+bool QtUserInterface::cancelRequested()
+{
+    return m_progress && m_progress->cancelRequested();
 }
 
 void QtUserInterface::endProgress()

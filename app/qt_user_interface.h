@@ -20,6 +20,8 @@ public:
 
     Button messageBox(const QString &title, const QString &text, Icon icon,
                       Buttons buttons) override;
+    void messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
+                               const QStringList &details) override;
     QString openFileName(const QString &filter, const QString &defaultSuffix) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
     QString askPassword() override;
@@ -27,7 +29,8 @@ public:
                         const QString &buttonCaption) override;
     void showAbout() override;
     void deliverPendingEvents() override;
-    void showProgress(const QString &action, int done, int total) override;
+    void showProgress(const QString &action, int done, int total, bool cancellable) override;
+    bool cancelRequested() override;
     void endProgress() override;
 
     // "Description|pattern|…" as a list of Qt name filters "Description (pattern)".

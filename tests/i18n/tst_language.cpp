@@ -33,6 +33,9 @@ public:
     {
         return (buttons & Ok) ? Ok : Button(buttons);
     }
+    void messageBoxWithDetails(const QString &, const QString &, Icon, const QStringList &) override
+    {
+    }
     QString openFileName(const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &) override { return {}; }
     QString askPassword() override { return {}; }
@@ -42,7 +45,8 @@ public:
     }
     void showAbout() override {}
     void deliverPendingEvents() override {}
-    void showProgress(const QString &, int, int) override {}
+    void showProgress(const QString &, int, int, bool) override {}
+    bool cancelRequested() override { return false; }
     void endProgress() override {}
 };
 
