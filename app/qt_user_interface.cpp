@@ -1,5 +1,6 @@
 #include "app/qt_user_interface.h"
 
+#include "app/main_window.h"
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
@@ -96,7 +97,9 @@ QStringList QtUserInterface::nameFilters(const QString &filter)
 QString QtUserInterface::runFileDialog(const QString &name, const QString &filter,
                                        const QString &defaultSuffix)
 {
-    QFileDialog *dialog = m_mainWindow ? m_mainWindow->findChild<QFileDialog *>(name) : nullptr;
+    // The window makes its file dialogs on first look-up, so they are asked for by name.
+    auto *form = qobject_cast<TForm1 *>(m_mainWindow);
+    QFileDialog *dialog = form ? form->control<QFileDialog>(name) : nullptr;
     if (!dialog)
         return {};
     if (!filter.isEmpty())

@@ -42,6 +42,15 @@ void clearParityFlags(int fd)
 #endif
 }
 
+QStringList systemPorts()
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        names.append(info.systemLocation());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool lineFailure(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
@@ -79,13 +88,17 @@ void HardwareSerialPort::deliverRxChar()
         emit rxChar(count);
 }
 
+void HardwareSerialPort::startEnumeration()
+{
+    if (!m_firstEnumeration.valid())
+        m_firstEnumeration = std::async(std::launch::async, systemPorts);
+}
+
 QStringList HardwareSerialPort::enumeratePorts()
 {
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names.append(info.systemLocation());
-    std::sort(names.begin(), names.end());
-    return names;
+    if (m_firstEnumeration.valid())
+        return m_firstEnumeration.get();
+    return systemPorts();
 }
 
 void HardwareSerialPort::setPortName(const QString &name)

@@ -158,6 +158,7 @@ private slots:
     void logPaneFollowsTheTrafficLog();
     void allFilesFilterShowsEveryFile_data();
     void allFilesFilterShowsEveryFile();
+    void fileDialogsAreMadeOnFirstLookUpAndKept();
 
 private:
     std::unique_ptr<ScriptedUserInterface> m_ui;
@@ -544,4 +545,29 @@ void TestApp::allFilesFilterShowsEveryFile()
 }
 
 QTEST_MAIN(TestApp)
+void TestApp::fileDialogsAreMadeOnFirstLookUpAndKept()
+{
+    // Named from the start, made only when looked up: the window starts without them.
+    QVERIFY(m_form->context().names.contains(u"OpenDialog1"_s));
+    QVERIFY(m_form->findChildren<QFileDialog *>().isEmpty());
+    const struct {
+        QString name;
+        QFileDialog::AcceptMode mode;
+        QFileDialog::FileMode files;
+    } dialogs[] = {{u"OpenDialog1"_s, QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+                   {u"SaveDialog1"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile}};
+    for (const auto &expected : dialogs) {
+        auto *dialog = m_form->control<QFileDialog>(expected.name);
+        QVERIFY2(dialog, qPrintable(expected.name));
+        QCOMPARE(dialog->objectName(), expected.name);
+        QCOMPARE(dialog->parent(), m_form.get());
+        QCOMPARE(dialog->acceptMode(), expected.mode);
+        QCOMPARE(dialog->fileMode(), expected.files);
+        QCOMPARE(dialog->defaultSuffix(), u"txt"_s);
+        QCOMPARE(m_form->control<QFileDialog>(expected.name), dialog);
+        QCOMPARE(m_form->context().names.object(expected.name), dialog);
+    }
+    QCOMPARE(m_form->findChildren<QFileDialog *>().size(), 2);
+}
+
 #include "tst_app.moc"

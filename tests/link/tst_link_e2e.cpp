@@ -1,3 +1,4 @@
+#include "link/hardware_serial_port.h"
 #include "link/serial_error.h"
 #include "tests/support/sim_link.h"
 
@@ -15,6 +16,19 @@ class TstLinkE2e : public QObject
     Q_OBJECT
 
 private slots:
+    // The list read ahead is the system's list, and only the first call takes it.
+    void portListReadAheadIsTheSystemList()
+    {
+        const QStringList system = HardwareSerialPort().enumeratePorts();
+        HardwareSerialPort port;
+        port.startEnumeration();
+        QCOMPARE(port.enumeratePorts(), system);
+        QCOMPARE(port.enumeratePorts(), system);
+        HardwareSerialPort twice;
+        twice.startEnumeration();
+        twice.startEnumeration();
+        QCOMPARE(twice.enumeratePorts(), system);
+    }
     void replyEndings_data()
     {
         QTest::addColumn<QString>("fault");
