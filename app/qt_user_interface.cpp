@@ -36,6 +36,34 @@ void QtUserInterface::setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmL
     m_about = about;
     m_list = list;
     m_debug = debug;
+    m_makeWindows = false;
+}
+
+void QtUserInterface::setMainWindow(QWidget *mainWindow)
+{
+    setWindows(mainWindow, nullptr, nullptr, nullptr);
+    m_makeWindows = mainWindow != nullptr;
+}
+
+TfrmAboutKor *QtUserInterface::about()
+{
+    if (!m_about && m_makeWindows)
+        m_about = new TfrmAboutKor(m_mainWindow);
+    return m_about;
+}
+
+TfrmList *QtUserInterface::list()
+{
+    if (!m_list && m_makeWindows)
+        m_list = new TfrmList(m_mainWindow);
+    return m_list;
+}
+
+TfrmDebug *QtUserInterface::debug()
+{
+    if (!m_debug && m_makeWindows)
+        m_debug = new TfrmDebug(m_mainWindow);
+    return m_debug;
 }
 
 namespace
@@ -129,20 +157,21 @@ QString QtUserInterface::saveFileName(const QString &filter, const QString &defa
 
 QString QtUserInterface::askPassword()
 {
-    return m_debug ? m_debug->askPassword() : QString();
+    TfrmDebug *dialog = debug();
+    return dialog ? dialog->askPassword() : QString();
 }
 
 void QtUserInterface::showStatusList(const QString &caption, const QString &heading,
                                      const QStringList &lines, const QString &buttonCaption)
 {
-    if (m_list)
-        m_list->showList(caption, heading, lines, buttonCaption);
+    if (TfrmList *window = list())
+        window->showList(caption, heading, lines, buttonCaption);
 }
 
 void QtUserInterface::showAbout()
 {
-    if (m_about)
-        m_about->exec();
+    if (TfrmAboutKor *box = about())
+        box->exec();
 }
 
 void QtUserInterface::deliverPendingEvents()

@@ -17,6 +17,9 @@ public:
 
     // The windows come into being after the main window, so they are handed over later.
     void setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmList *list, TfrmDebug *debug);
+    // Hands over the main window only: the about box, the status list and the password
+    // dialog are made as its children when first shown, not at start.
+    void setMainWindow(QWidget *mainWindow);
 
     Button messageBox(const QString &title, const QString &text, Icon icon,
                       Buttons buttons) override;
@@ -38,10 +41,14 @@ public:
 
 private:
     QString runFileDialog(const QString &name, const QString &filter, const QString &defaultSuffix);
+    TfrmAboutKor *about();
+    TfrmList *list();
+    TfrmDebug *debug();
 
     QWidget *m_mainWindow = nullptr;
     TfrmAboutKor *m_about = nullptr;
     TfrmList *m_list = nullptr;
     TfrmDebug *m_debug = nullptr;
     ProgressWindow *m_progress = nullptr;
+    bool m_makeWindows = false;
 };
