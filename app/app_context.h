@@ -10,6 +10,7 @@
 
 class QWidget;
 class Controllers;
+class LongAction;
 
 // What every controller shares: the named controls, the link, the user interface seam,
 // the window state and the other controllers. Owned by the main window.
@@ -29,4 +30,6 @@ struct AppContext {
     QStringList extraPorts;
     // The controllers, found by their type (app/controllers.h).
     Controllers *controllers = nullptr;
+    // The outermost long action while one runs (app/long_action.h).
+    LongAction *longAction = nullptr;
 };

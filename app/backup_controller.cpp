@@ -1,6 +1,8 @@
 #include "app/backup_controller.h"
 
 #include "app/app_context.h"
+#include "app/bilingual_message.h"
+#include "app/cancel_texts.h"
 #include "app/long_action.h"
 #include "backup/backup_file.h"
 #include "backup/backup_lines.h"
@@ -28,13 +30,21 @@ void BackupController::btnBackUpToFileClick()
         return;
     BackupOutcome outcome;
     {
-        LongAction action(m_ctx, controlCaption(m_ctx, u"btnBackUpToFile"_s));
-        outcome = writeBackupLines(m_ctx.link, m_ctx.state.profileIndex, action.report());
+        const int profile = m_ctx.state.profileIndex;
+        LongAction action(m_ctx, controlCaption(m_ctx, u"btnBackUpToFile"_s),
+                          backupStepCount(profile), true);
+        outcome = writeBackupLines(m_ctx.link, profile, action.report(), action.stopRequest());
+    }
+    // What a cancelled reading got is no backup: no file, and the last backup stays.
+    if (outcome.stopped) {
+        m_ctx.ui.messageBox(cancel_text::caption(), cancel_text::backup(),
+                            UserInterface::Icon::Warning);
+        return;
     }
     m_ctx.state.backupLines = outcome.lines;
     const SaveOutcome saved = saveBackupFile(path, outcome.lines);
     if (!saved.saved) {
-        showFileError(saved.error);
+        showFileError(bilingualMessage(saved.chineseError, saved.error));
         return;
     }
     if (outcome.unanswered.isEmpty()) {
@@ -53,18 +63,29 @@ void BackupController::btnBackUpFormFileClick()
         return;
     const BackupFileRead file = readBackupFile(path);
     if (!file.lines) {
-        showFileError(file.error);
+        showFileError(bilingualMessage(file.chineseError, file.error));
         return;
     }
     WindowState &state = m_ctx.state;
     state.restoreLines = *file.lines;
     state.failedCommands.clear();
     const auto *store = m_ctx.names.get<QCheckBox>(u"cbBackUpFormFile"_s);
+    const bool storing = store && store->isChecked();
+    ReplayOutcome replay;
     {
-        LongAction action(m_ctx, controlCaption(m_ctx, u"btnBackUpFormFile"_s));
-        state.failedCommands = replayBackup(m_ctx.link, state.restoreLines,
-                                            store && store->isChecked(), action.report())
-                                   .failed;
+        LongAction action(m_ctx, controlCaption(m_ctx, u"btnBackUpFormFile"_s),
+                          int(state.restoreLines.size()) + (storing ? 1 : 0), true);
+        replay = replayBackup(m_ctx.link, state.restoreLines, storing, action.report(),
+                              action.stopRequest());
+    }
+    state.failedCommands = replay.failed;
+    if (replay.stopped) {
+        m_ctx.ui.messageBoxWithDetails(
+            cancel_text::caption(),
+            cancel_text::restore(replay.sent, int(state.restoreLines.size()),
+                                 int(replay.failed.size())),
+            UserInterface::Icon::Warning, state.restoreLines.mid(0, replay.sent));
+        return;
     }
     if (state.failedCommands.isEmpty()) {
         m_ctx.ui.messageBox(backup_text::restored(), backup_text::restored());

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/control_map.h"
 #include "app/handler_table.h"
+#include "app/widgets/status_bar.h"
 #include "diagnostics/self_test_messages.h"
 #include "params/integer_conversion.h"
 
@@ -254,6 +255,24 @@ void DiagnosticsController::runInputTest(Variant variant)
 {
     m_ctx.ui.messageBox(selfTestText::cableCaption(), selfTestText::inputPrompt());
     m_sequencer.startInput(variant);
+    showInputTestRunning();
+}
+
+void DiagnosticsController::showInputTestRunning()
+{
+    // The third panel; the first two report a link-speed change.
+    constexpr int kPanel = 2;
+    auto *bar = m_ctx.names.get<StatusBar>(u"StatusBar1"_s);
+    if (!bar)
+        return;
+    if (m_sequencer.inputTestRunning()) {
+        if (!m_panelBeforeInputTest)
+            m_panelBeforeInputTest = bar->panelText(kPanel);
+        bar->setPanelText(kPanel, selfTestText::inputRunning(m_sequencer.testPhase() + 1));
+    } else if (m_panelBeforeInputTest) {
+        bar->setPanelText(kPanel, *m_panelBeforeInputTest);
+        m_panelBeforeInputTest.reset();
+    }
 }
 
 void DiagnosticsController::btnSelfTestOutputClick(const Binding &binding)
@@ -279,6 +298,7 @@ void DiagnosticsController::btnO1SelfTestInputClick()
 void DiagnosticsController::selfTestStep()
 {
     const SelfTestResult result = m_sequencer.step();
+    showInputTestRunning();
     if (result == SelfTestResult::Running)
         return;
     m_ctx.ui.messageBox(selfTestText::resultCaption(result), selfTestText::resultText(result),

@@ -5,6 +5,8 @@
 #include "diagnostics/virtual_pulse.h"
 
 #include <QList>
+#include <QString>
+#include <optional>
 
 struct AppContext;
 struct Binding;
@@ -51,9 +53,14 @@ private:
     QTimer *timer(const QString &name) const;
     void runLampTest(Variant variant, int connector);
     void runInputTest(Variant variant);
+    // The status bar says that an input test runs, and how far it has got, for as long
+    // as it does; then it shows what it showed before.
+    void showInputTestRunning();
 
     AppContext &m_ctx;
     SelfTestSequencer m_sequencer;
     VirtualPulse m_pulse;
     VirtualTrain m_train;
+    // The status panel's own text while it shows the running input test.
+    std::optional<QString> m_panelBeforeInputTest;
 };

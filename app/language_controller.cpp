@@ -9,8 +9,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -18,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTranslator>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +131,8 @@ private:
 
 LanguageController::LanguageController(AppContext &context) : m_ctx(context) {}
 
+LanguageController::~LanguageController() = default;
+
 void LanguageController::applyLanguage()
 {
     auto *english = m_ctx.names.get<QAction>(u"mmEnglish"_s);
@@ -136,6 +141,29 @@ void LanguageController::applyLanguage()
         applyEnglishTexts();
     if (chinese && chinese->isChecked())
         applyChineseTexts();
+    followWithQtTexts(currentLanguage());
+}
+
+void LanguageController::followWithQtTexts(Language language)
+{
+    const bool chinese = language == Language::Chinese;
+    if (chinese && !m_qtChinese && !m_qtChineseMissing) {
+        auto catalogue = std::make_unique<QTranslator>();
+        if (catalogue->load(u"qt_zh_TW"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            m_qtChinese = std::move(catalogue);
+        } else {
+            m_qtChineseMissing = true;
+            qWarning("Qt's Traditional Chinese catalogue qt_zh_TW is not installed; Qt's own "
+                     "dialogs stay in English");
+        }
+    }
+    if (!m_qtChinese || chinese == m_qtChineseInstalled)
+        return;
+    if (chinese)
+        QCoreApplication::installTranslator(m_qtChinese.get());
+    else
+        QCoreApplication::removeTranslator(m_qtChinese.get());
+    m_qtChineseInstalled = chinese;
 }
 
 void LanguageController::applyChineseTexts()

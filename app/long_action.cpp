@@ -14,22 +14,43 @@ QString controlCaption(const AppContext &context, const QString &name)
     return name;
 }
 
-LongAction::LongAction(AppContext &context, const QString &action)
-    : m_ctx(context), m_action(action), m_outermost(!context.state.longActionRunning)
+LongAction::LongAction(AppContext &context, const QString &action, int total, bool cancellable)
+    : m_ctx(context), m_action(action), m_total(total), m_cancellable(cancellable),
+      m_outer(context.longAction)
 {
     m_ctx.state.longActionRunning = true;
-    m_ctx.ui.showProgress(m_action, 0, 0);
+    if (m_outer)
+        return;
+    m_ctx.longAction = this;
+    show();
 }
 
 LongAction::~LongAction()
 {
-    if (!m_outermost)
+    if (m_outer)
         return;
+    m_ctx.longAction = nullptr;
     m_ctx.state.longActionRunning = false;
     m_ctx.ui.endProgress();
 }
 
-ProgressReport LongAction::report() const
+void LongAction::show()
 {
-    return [this](int done, int total) { m_ctx.ui.showProgress(m_action, done, total); };
+    m_ctx.ui.showProgress(m_action, m_done, m_total, m_cancellable);
+}
+
+ProgressReport LongAction::report()
+{
+    if (m_outer)
+        return [outer = m_outer](int, int) { outer->show(); };
+    return [this](int done, int total) {
+        m_done = done;
+        m_total = total;
+        show();
+    };
+}
+
+StopRequest LongAction::stopRequest() const
+{
+    return [&ui = m_ctx.ui] { return ui.cancelRequested(); };
 }

@@ -3,9 +3,6 @@
 #include "app/main_window.h"
 #include "app/mapped_probe.h"
 #include "app/qt_user_interface.h"
-#include "app/windows/about_window.h"
-#include "app/windows/debug_window.h"
-#include "app/windows/list_window.h"
 #include "tools/sim_launcher/sim_launcher.h"
 #include "varo_version.h"
 
@@ -110,10 +107,8 @@ int runWindow(QApplication &app, const Options &options)
 
     QtUserInterface ui;
     TForm1 form(ui, nullptr, ports);
-    TfrmAboutKor about(&form);
-    TfrmList list(&form);
-    TfrmDebug debug(&form);
-    ui.setWindows(&form, &about, &list, &debug);
+    // The about box, the status list and the password dialog are made when first shown.
+    ui.setMainWindow(&form);
 
     MappedProbe::install(&form);
     form.show();

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/bilingual_message.h"
 #include "app/composition/composition.h"
 #include "app/composition/control_builder.h"
 #include "app/controllers.h"
@@ -22,8 +23,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace
+{
+
+// The system's serial port; its port list is read while the window is being built, for
+// the port box to show when the window first appears.
+SerialPort *systemPort()
+{
+    auto *port = new HardwareSerialPort;
+    port->startEnumeration();
+    return port;
+}
+
+} // namespace
+
 TForm1::TForm1(UserInterface &ui, SerialPort *port, const QStringList &extraPorts, QWidget *parent)
-    : QMainWindow(parent), m_port(port ? port : new HardwareSerialPort), m_link(*m_port, m_log),
+    : QMainWindow(parent), m_port(port ? port : systemPort()), m_link(*m_port, m_log),
       m_ctx(m_log, m_link, ui, m_state)
 {
     setObjectName(u"Form1"_s);
@@ -123,16 +138,20 @@ void TForm1::buildComponents()
     addTimer(u"timPtPulse"_s, 1);
     addTimer(u"timLtPulse"_s, 1);
 
+    // A file dialog takes a good part of start-up to make and is seldom opened: each is
+    // made when first looked up, and kept from then on.
     auto addDialog = [this](const QString &name, QFileDialog::AcceptMode mode,
                             const QString &filter) {
-        auto *dialog = new QFileDialog(this);
-        dialog->setObjectName(name);
-        dialog->setAcceptMode(mode);
-        dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                            : QFileDialog::AnyFile);
-        dialog->setDefaultSuffix(u"txt"_s);
-        dialog->setNameFilter(filter);
-        m_ctx.names.add(dialog);
+        m_ctx.names.addOnDemand(name, [this, name, mode, filter]() -> QObject * {
+            auto *dialog = new QFileDialog(this);
+            dialog->setObjectName(name);
+            dialog->setAcceptMode(mode);
+            dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                                : QFileDialog::AnyFile);
+            dialog->setDefaultSuffix(u"txt"_s);
+            dialog->setNameFilter(filter);
+            return dialog;
+        });
     };
     addDialog(u"OpenDialog1"_s, QFileDialog::AcceptOpen, u"TXT Files (*)"_s);
     addDialog(u"SaveDialog1"_s, QFileDialog::AcceptSave, u"TXT (*.txt)"_s);
@@ -190,7 +209,8 @@ void TForm1::runHandler(const std::function<void()> &body)
         body();
     } catch (const SerialError &error) {
         // The link closed the port; once the user has seen why, the window shows it closed.
-        m_ctx.ui.messageBox(windowTitle(), error.text(), UserInterface::Icon::Error);
+        m_ctx.ui.messageBox(windowTitle(), bilingualMessage(error.chineseText(), error.text()),
+                            UserInterface::Icon::Error);
         controller<ConnectionController>().showConnectionState();
     } catch (const std::exception &error) {
         m_ctx.ui.messageBox(windowTitle(), QString::fromUtf8(error.what()),

@@ -26,22 +26,28 @@ constexpr int kKeep = ControlPlacement::kKeepWidth;
 constexpr int kSectionTop = 10;
 constexpr int kLineStep = 25;
 
+// A row's label gets 126 px of the 130 before the Set button: at 11 px the longest,
+// "Reset PT mask LT status", is 122 px, 2 more than the 120 it was first given.
+constexpr int kLabel = 126;
+
 // Labels sit 5 and value controls 3 pixels lower than the buttons, so that their texts
-// line up with the button captions.
+// line up with the button captions. A note starts just under the value field of the line
+// above, which ends a pixel above the running top; first placed 5 px up, it covered the
+// field's lower edge.
 constexpr std::array<SlotGeometry, kLineSlots> kShapeA{
-    {{10, 5, 120}, {140, 0, 70}, {210, 0, 70}, {285, 3, 150}}};
+    {{10, 5, kLabel}, {140, 0, 70}, {210, 0, 70}, {285, 3, 150}}};
 constexpr std::array<SlotGeometry, kLineSlots> kShapeB{
-    {{10, 5, 120}, {140, 0, 70}, {210, 0, 70}, {285, 3, 150}, {440, 5, kKeep}}};
+    {{10, 5, kLabel}, {140, 0, 70}, {210, 0, 70}, {285, 3, 150}, {440, 5, kKeep}}};
 constexpr std::array<SlotGeometry, kLineSlots> kShapeC{
-    {{10, 5, 120}, {140, 0, 70}, {210, 0, 70}, {280, 0, 70}, {350, 0, 70}, {420, 0, 70}}};
-constexpr std::array<SlotGeometry, kLineSlots> kShapeD{{{10, 5, 120},
+    {{10, 5, kLabel}, {140, 0, 70}, {210, 0, 70}, {280, 0, 70}, {350, 0, 70}, {420, 0, 70}}};
+constexpr std::array<SlotGeometry, kLineSlots> kShapeD{{{10, 5, kLabel},
                                                         {140, 0, 70},
                                                         {210, 0, 70},
                                                         {285, 3, 45},
                                                         {335, 5, 45},
                                                         {385, 3, 45},
                                                         {440, 5, 45}}};
-constexpr std::array<SlotGeometry, kLineSlots> kShapeE{{{285, -5, kKeep}}};
+constexpr std::array<SlotGeometry, kLineSlots> kShapeE{{{285, -1, kKeep}}};
 
 const std::array<SlotGeometry, kLineSlots> &slotsOf(LineShape shape)
 {

@@ -1,5 +1,6 @@
 #include "app/qt_user_interface.h"
 
+#include "app/main_window.h"
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
@@ -35,15 +36,53 @@ void QtUserInterface::setWindows(QWidget *mainWindow, TfrmAboutKor *about, TfrmL
     m_about = about;
     m_list = list;
     m_debug = debug;
+    m_makeWindows = false;
 }
 
-UserInterface::Button QtUserInterface::messageBox(const QString &title, const QString &text,
-                                                  Icon icon, Buttons buttons)
+void QtUserInterface::setMainWindow(QWidget *mainWindow)
+{
+    setWindows(mainWindow, nullptr, nullptr, nullptr);
+    m_makeWindows = mainWindow != nullptr;
+}
+
+TfrmAboutKor *QtUserInterface::about()
+{
+    if (!m_about && m_makeWindows)
+        m_about = new TfrmAboutKor(m_mainWindow);
+    return m_about;
+}
+
+TfrmList *QtUserInterface::list()
+{
+    if (!m_list && m_makeWindows)
+        m_list = new TfrmList(m_mainWindow);
+    return m_list;
+}
+
+TfrmDebug *QtUserInterface::debug()
+{
+    if (!m_debug && m_makeWindows)
+        m_debug = new TfrmDebug(m_mainWindow);
+    return m_debug;
+}
+
+namespace
+{
+
+QMessageBox::Icon qtIcon(UserInterface::Icon icon)
 {
     static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                QMessageBox::Warning, QMessageBox::Critical,
                                                QMessageBox::Question};
-    QMessageBox box(kIcons[int(icon)], title, text, QMessageBox::NoButton, m_mainWindow);
+    return kIcons[int(icon)];
+}
+
+} // namespace
+
+UserInterface::Button QtUserInterface::messageBox(const QString &title, const QString &text,
+                                                  Icon icon, Buttons buttons)
+{
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, m_mainWindow);
     struct Pair {
         Button ours;
         QMessageBox::StandardButton qt;
@@ -66,6 +105,14 @@ UserInterface::Button QtUserInterface::messageBox(const QString &title, const QS
     return (buttons & Ok) || buttons == NoButton ? Ok : Cancel;
 }
 
+void QtUserInterface::messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
+                                            const QStringList &details)
+{
+    QMessageBox box(qtIcon(icon), title, text, QMessageBox::Ok, m_mainWindow);
+    box.setDetailedText(details.join(u'\n'));
+    box.exec();
+}
+
 QStringList QtUserInterface::nameFilters(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
@@ -78,7 +125,9 @@ QStringList QtUserInterface::nameFilters(const QString &filter)
 QString QtUserInterface::runFileDialog(const QString &name, const QString &filter,
                                        const QString &defaultSuffix)
 {
-    QFileDialog *dialog = m_mainWindow ? m_mainWindow->findChild<QFileDialog *>(name) : nullptr;
+    // The window makes its file dialogs on first look-up, so they are asked for by name.
+    auto *form = qobject_cast<TForm1 *>(m_mainWindow);
+    QFileDialog *dialog = form ? form->control<QFileDialog>(name) : nullptr;
     if (!dialog)
         return {};
     if (!filter.isEmpty())
@@ -108,20 +157,21 @@ QString QtUserInterface::saveFileName(const QString &filter, const QString &defa
 
 QString QtUserInterface::askPassword()
 {
-    return m_debug ? m_debug->askPassword() : QString();
+    TfrmDebug *dialog = debug();
+    return dialog ? dialog->askPassword() : QString();
 }
 
 void QtUserInterface::showStatusList(const QString &caption, const QString &heading,
                                      const QStringList &lines, const QString &buttonCaption)
 {
-    if (m_list)
-        m_list->showList(caption, heading, lines, buttonCaption);
+    if (TfrmList *window = list())
+        window->showList(caption, heading, lines, buttonCaption);
 }
 
 void QtUserInterface::showAbout()
 {
-    if (m_about)
-        m_about->exec();
+    if (TfrmAboutKor *box = about())
+        box->exec();
 }
 
 void QtUserInterface::deliverPendingEvents()
@@ -129,11 +179,16 @@ void QtUserInterface::deliverPendingEvents()
     QCoreApplication::processEvents();
 }
 
-void QtUserInterface::showProgress(const QString &action, int done, int total)
+void QtUserInterface::showProgress(const QString &action, int done, int total, bool cancellable)
 {
     if (!m_progress)
         m_progress = new ProgressWindow(m_mainWindow);
-    m_progress->report(action, done, total);
+    m_progress->report(action, done, total, cancellable);
+}
+
+bool QtUserInterface::cancelRequested()
+{
+    return m_progress && m_progress->cancelRequested();
 }
 
 void QtUserInterface::endProgress()

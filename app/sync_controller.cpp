@@ -1,6 +1,7 @@
 #include "app/sync_controller.h"
 
 #include "app/app_context.h"
+#include "app/cancel_texts.h"
 #include "app/controllers.h"
 #include "app/handler_table.h"
 #include "app/long_action.h"
@@ -14,20 +15,27 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// Runs one direction as a long action; a Read that failed its conversion ends it and is
-// shown once the progress display is gone.
-template <class Run> void runSync(AppContext &context, const QString &label, Run run)
+// Runs one direction as a long action that Cancel stops between steps; a Read that failed
+// its conversion ends it and is shown once the progress display is gone, and so is what a
+// cancelled run did.
+template <class Run>
+void runSync(AppContext &context, const QString &label, SyncDirection direction, Run run)
 {
-    std::optional<ConversionError> failed;
+    SyncOutcome outcome;
     {
-        LongAction action(context, controlCaption(context, label));
+        const int profile = context.state.profileIndex;
+        LongAction action(context, controlCaption(context, label),
+                          syncStepCount(direction, profile), true);
         WindowSyncHost host(context);
-        failed = run(context.controllers->get<ParameterController>().access(),
-                     context.state.profileIndex, host, action.report())
-                     .conversionError;
+        outcome = run(context.controllers->get<ParameterController>().access(), profile, host,
+                      action.report(), action.stopRequest());
     }
-    if (failed)
-        throw *failed;
+    if (outcome.conversionError)
+        throw *outcome.conversionError;
+    if (outcome.stopped)
+        context.ui.messageBox(cancel_text::caption(),
+                              cancel_text::synchronisation(direction, outcome.done, outcome.total),
+                              UserInterface::Icon::Warning);
 }
 
 } // namespace
@@ -45,10 +53,10 @@ void SyncController::btnSynClick(const Binding &binding)
 
 void SyncController::readAllParameters()
 {
-    runSync(m_ctx, u"labSynDriverToUi"_s, ::readAllParameters);
+    runSync(m_ctx, u"labSynDriverToUi"_s, SyncDirection::DeviceToUi, ::readAllParameters);
 }
 
 void SyncController::writeAllParameters()
 {
-    runSync(m_ctx, u"labSynUiToDriver"_s, ::writeAllParameters);
+    runSync(m_ctx, u"labSynUiToDriver"_s, SyncDirection::UiToDevice, ::writeAllParameters);
 }

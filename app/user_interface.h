@@ -28,6 +28,11 @@ public:
     virtual Button messageBox(const QString &title, const QString &text, Icon icon = Icon::None,
                               Buttons buttons = Ok) = 0;
 
+    // Shows a modal box with one OK button whose details, which the user may open beneath
+    // the text, are the given lines.
+    virtual void messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
+                                       const QStringList &details) = 0;
+
     // The chosen path, or an empty text when the user cancelled. filter uses the
     // "Description|pattern|Description|pattern" form; defaultSuffix has no dot.
     virtual QString openFileName(const QString &filter, const QString &defaultSuffix) = 0;
@@ -50,7 +55,10 @@ public:
 
     // Shows how far a long action has got, done of total steps (total 0: not known), and
     // repaints the window; timer ticks and posted events may run meanwhile. While the
-    // display is up the user can do nothing in the window; it stays up until endProgress.
-    virtual void showProgress(const QString &action, int done, int total) = 0;
+    // display is up the user can do nothing in the window but press its Cancel button,
+    // offered when cancellable; it stays up until endProgress.
+    virtual void showProgress(const QString &action, int done, int total, bool cancellable) = 0;
+    // Whether Cancel was pressed since the display opened.
+    virtual bool cancelRequested() = 0;
     virtual void endProgress() = 0;
 };

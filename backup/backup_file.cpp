@@ -28,6 +28,18 @@ QString cannotReadFileText(const QString &name, const QString &reason)
     return QStringLiteral("Cannot read file %1: %2").arg(name, reason);
 }
 
+QString cannotWriteFileChinese(const QString &path)
+{
+    return QStringLiteral(u"無法寫入檔案 %1").arg(path);
+}
+
+// A refused file: the file, why in Chinese, and why in English.
+BackupFileRead refused(const QString &name, const QString &chineseReason, const QString &reason)
+{
+    return {std::nullopt, cannotReadFileText(name, reason),
+            QStringLiteral(u"無法讀取檔案 %1：%2").arg(name, chineseReason)};
+}
+
 // Writes every byte straight to the file's descriptor, so that the system's own reason for
 // a failure (a full disk, a file size limit) is the one reported; a short write goes on
 // with the rest until the system says why it cannot.
@@ -56,7 +68,7 @@ SaveOutcome writeInPlace(const QString &path, const QByteArray &bytes)
         return {false, withReason(cannotCreateFileText(path), file.errorString())};
     QString reason;
     if (!writeAll(file, bytes, reason))
-        return {false, cannotWriteFileText(path, reason)};
+        return {false, cannotWriteFileText(path, reason), cannotWriteFileChinese(path)};
     file.close();
     return {true, {}};
 }
@@ -123,10 +135,10 @@ SaveOutcome saveFileBytes(const QString &path, const QByteArray &bytes)
     QString reason;
     if (!writeAll(file, bytes, reason)) {
         file.cancelWriting();
-        return {false, cannotWriteFileText(path, reason)};
+        return {false, cannotWriteFileText(path, reason), cannotWriteFileChinese(path)};
     }
     if (!file.commit())
-        return {false, cannotWriteFileText(path, file.errorString())};
+        return {false, cannotWriteFileText(path, file.errorString()), cannotWriteFileChinese(path)};
     return {true, {}};
 }
 
@@ -162,16 +174,17 @@ QStringList backupLinesFromBytes(const QByteArray &bytes)
 BackupFileRead backupLinesFromFileBytes(const QByteArray &bytes, const QString &name)
 {
     if (bytes.size() > kMaxBackupFileBytes)
-        return {std::nullopt, cannotReadFileText(name, QStringLiteral("it is larger than 1 MiB"))};
+        return refused(name, QStringLiteral(u"檔案大於 1 MiB"),
+                       QStringLiteral("it is larger than 1 MiB"));
     if (looksLikeUtf16(bytes))
-        return {std::nullopt,
-                cannotReadFileText(name, QStringLiteral("it is UTF-16 text; save it as UTF-8 or "
-                                                        "ASCII"))};
+        return refused(name, QStringLiteral(u"這是 UTF-16 文字，請存成 UTF-8 或 ASCII"),
+                       QStringLiteral("it is UTF-16 text; save it as UTF-8 or ASCII"));
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        return {std::nullopt,
-                cannotReadFileText(name, QStringLiteral("it holds a NUL byte (byte %1); a backup "
-                                                        "file is plain text")
-                                             .arg(nul + 1))};
+        return refused(
+            name,
+            QStringLiteral(u"含有 NUL 位元組（第 %1 個位元組），備份檔應為純文字").arg(nul + 1),
+            QStringLiteral("it holds a NUL byte (byte %1); a backup file is plain text")
+                .arg(nul + 1));
     return {backupLinesFromBytes(bytes), {}};
 }
 
@@ -187,7 +200,7 @@ BackupFileRead readBackupDevice(QFile &file, const QString &name)
         bytes += piece;
     }
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, cannotReadFileText(name, file.errorString())};
+        return refused(name, QStringLiteral(u"讀取時發生錯誤"), file.errorString());
     return backupLinesFromFileBytes(bytes, name);
 }
 

@@ -19,6 +19,9 @@ struct SaveOutcome {
     bool saved = false;
     // "Cannot create file NAME: REASON" or "Cannot write file NAME: REASON" when not saved.
     QString error;
+    // The write failure in Chinese; empty for the failure to create, whose text is the same
+    // in both window languages.
+    QString chineseError = {};
 };
 
 // Creates a regular file or replaces its whole content: the file changes only once every
@@ -39,6 +42,9 @@ struct BackupFileRead {
     std::optional<QStringList> lines;
     // Why not, naming the file and the reason.
     QString error;
+    // A refused file's reason in Chinese; empty for a file that cannot be opened, whose
+    // text is the same in both window languages.
+    QString chineseError = {};
 };
 
 // The lines of a backup file's bytes: a line ends at CR, LF or CR LF, a last line without

@@ -44,13 +44,17 @@ QString tableEntryLine(int n, const QString &entry)
 class Writer
 {
 public:
-    Writer(Link &link, int profile, const ProgressReport &progress)
-        : m_link(link), m_progress(progress), m_total(backupStepCount(profile))
+    Writer(Link &link, int profile, const ProgressReport &progress, const StopRequest &stop)
+        : m_link(link), m_progress(progress), m_stop(stop), m_total(backupStepCount(profile))
     {
     }
 
+    bool stopped() const { return m_outcome.stopped; }
+
     void parameter(const ParamRow &row)
     {
+        if (stopHere())
+            return;
         const QString reply = m_link.query(backupQuery(row));
         const Exchange &exchange = m_link.lastExchange();
         if (!answer(exchange))
@@ -65,11 +69,15 @@ public:
     void tables()
     {
         for (int n = 1; n <= kTables; ++n) {
+            if (stopHere())
+                return;
             add(tableStartLine(n));
             if (m_link.rs485())
                 tableEntries(n);
             else
                 tableListing(n);
+            if (stopped())
+                return;
             step();
         }
     }
@@ -78,6 +86,13 @@ public:
 
 private:
     void add(const QString &line) { m_outcome.lines.append(line); }
+
+    bool stopHere()
+    {
+        if (!m_outcome.stopped && stopAsked(m_stop))
+            m_outcome.stopped = true;
+        return m_outcome.stopped;
+    }
 
     void unanswered(const QString &line, const QString &why)
     {
@@ -133,6 +148,8 @@ private:
     void tableEntries(int n)
     {
         for (int k = 1; k <= kMaxTablePositions; ++k) {
+            if (stopHere())
+                return;
             const QString reply = m_link.query(entryCommand(n, k));
             if (noEntryReply(reply))
                 return;
@@ -153,6 +170,7 @@ private:
 
     Link &m_link;
     const ProgressReport &m_progress;
+    const StopRequest &m_stop;
     int m_total;
     int m_done = 0;
     BackupOutcome m_outcome;
@@ -178,11 +196,14 @@ int backupStepCount(int profile)
     return count;
 }
 
-BackupOutcome writeBackupLines(Link &link, int profile, const ProgressReport &progress)
+BackupOutcome writeBackupLines(Link &link, int profile, const ProgressReport &progress,
+                               const StopRequest &stop)
 {
-    Writer writer(link, profile, progress);
+    Writer writer(link, profile, progress, stop);
     reportProgress(progress, 0, backupStepCount(profile));
     for (const SyncStep &step : syncScope()) {
+        if (writer.stopped())
+            break;
         if (!backedUp(step) || !stepInScope(step, profile))
             continue;
         if (step.kind == SyncStepKind::PageTables) {

@@ -20,6 +20,9 @@ struct BackupOutcome {
     QList<int> unanswered;
     // Why, for each of unanswered, in English with the command, port and unit.
     QStringList reasons;
+    // The stop request ended the reading before the end; the lines are incomplete and are
+    // no backup.
+    bool stopped = false;
 
     QStringList unansweredLines() const;
 };
@@ -27,8 +30,10 @@ struct BackupOutcome {
 // Reads the backup of the controller for the profile: the parameters whose Read is in
 // scope, each as the head of its set command followed by the reply, and the four
 // tables, listed on RS232 and asked for entry by entry (at most 90) on RS485. Nothing
-// goes to the traffic log. Progress counts parameters and tables.
-BackupOutcome writeBackupLines(Link &link, int profile, const ProgressReport &progress = {});
+// goes to the traffic log. Progress counts parameters and tables. It only reads, so the
+// stop request is asked before every command.
+BackupOutcome writeBackupLines(Link &link, int profile, const ProgressReport &progress = {},
+                               const StopRequest &stop = {});
 
 // How many steps writeBackupLines reports for the profile.
 int backupStepCount(int profile);

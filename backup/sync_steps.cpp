@@ -58,7 +58,7 @@ bool runsIn(const SyncStep &step, SyncDirection direction, int profile)
 // synchronisation there.
 template <class Body>
 SyncOutcome runSteps(SyncDirection direction, int profile, const ProgressReport &progress,
-                     Body body)
+                     const StopRequest &stop, Body body)
 {
     SyncOutcome outcome;
     outcome.total = syncStepCount(direction, profile);
@@ -66,21 +66,30 @@ SyncOutcome runSteps(SyncDirection direction, int profile, const ProgressReport 
     for (const SyncStep &step : syncScope()) {
         if (!runsIn(step, direction, profile))
             continue;
-        const int steps = step.kind == SyncStepKind::PageTables ? kTables : 1;
-        if (!body(step, outcome))
+        if (stopAsked(stop)) {
+            outcome.stopped = true;
             return outcome;
-        outcome.done += steps;
+        }
+        if (!body(step, outcome) || outcome.stopped)
+            return outcome;
+        outcome.done += step.kind == SyncStepKind::PageTables ? kTables : 1;
         reportProgress(progress, outcome.done, outcome.total);
     }
     return outcome;
 }
 
+// Each table is one step: the request to stop is asked between tables, never inside one.
 void transferTables(SyncHost &host, SyncDirection direction, const ProgressReport &progress,
-                    const SyncOutcome &outcome)
+                    const StopRequest &stop, SyncOutcome &outcome)
 {
     host.beginTables();
     AtExit end([&host] { host.endTables(); });
     for (int n = 1; n <= kTables; ++n) {
+        if (n > 1 && stopAsked(stop)) {
+            outcome.done += n - 1;
+            outcome.stopped = true;
+            return;
+        }
         host.transferTable(n, direction);
         if (n < kTables)
             reportProgress(progress, outcome.done + n, outcome.total);
@@ -100,41 +109,43 @@ int syncStepCount(SyncDirection direction, int profile)
 }
 
 SyncOutcome readAllParameters(ParameterAccess &access, int profile, SyncHost &host,
-                              const ProgressReport &progress)
+                              const ProgressReport &progress, const StopRequest &stop)
 {
     constexpr auto direction = SyncDirection::DeviceToUi;
-    return runSteps(direction, profile, progress, [&](const SyncStep &step, SyncOutcome &outcome) {
-        if (step.kind == SyncStepKind::PageTables) {
-            transferTables(host, direction, progress, outcome);
-            return true;
-        }
-        try {
-            if (isPtMode(step)) {
-                host.setPtmUpdating(true);
-                AtExit clear([&host] { host.setPtmUpdating(false); });
-                access.read(*stepRow(step));
-            } else {
-                access.read(*stepRow(step));
-            }
-        } catch (const ConversionError &error) {
-            outcome.conversionError = error;
-            return false;
-        }
-        return true;
-    });
+    return runSteps(direction, profile, progress, stop,
+                    [&](const SyncStep &step, SyncOutcome &outcome) {
+                        if (step.kind == SyncStepKind::PageTables) {
+                            transferTables(host, direction, progress, stop, outcome);
+                            return true;
+                        }
+                        try {
+                            if (isPtMode(step)) {
+                                host.setPtmUpdating(true);
+                                AtExit clear([&host] { host.setPtmUpdating(false); });
+                                access.read(*stepRow(step));
+                            } else {
+                                access.read(*stepRow(step));
+                            }
+                        } catch (const ConversionError &error) {
+                            outcome.conversionError = error;
+                            return false;
+                        }
+                        return true;
+                    });
 }
 
 SyncOutcome writeAllParameters(ParameterAccess &access, int profile, SyncHost &host,
-                               const ProgressReport &progress)
+                               const ProgressReport &progress, const StopRequest &stop)
 {
     constexpr auto direction = SyncDirection::UiToDevice;
-    return runSteps(direction, profile, progress, [&](const SyncStep &step, SyncOutcome &outcome) {
-        if (step.kind == SyncStepKind::PageTables)
-            transferTables(host, direction, progress, outcome);
-        else if (isPtMode(step))
-            host.writePtMode();
-        else
-            access.set(*stepRow(step));
-        return true;
-    });
+    return runSteps(direction, profile, progress, stop,
+                    [&](const SyncStep &step, SyncOutcome &outcome) {
+                        if (step.kind == SyncStepKind::PageTables)
+                            transferTables(host, direction, progress, stop, outcome);
+                        else if (isPtMode(step))
+                            host.writePtMode();
+                        else
+                            access.set(*stepRow(step));
+                        return true;
+                    });
 }

@@ -33,6 +33,8 @@ struct SyncOutcome {
     // Steps carried out of the steps in scope; each table counts as one step.
     int done = 0;
     int total = 0;
+    // The stop request ended it after done steps: a parameter or a whole table each.
+    bool stopped = false;
     // A Read whose reply was not an integer; it ended the read-all where it happened.
     std::optional<ConversionError> conversionError;
 };
@@ -42,11 +44,13 @@ int syncStepCount(SyncDirection direction, int profile);
 
 // Device to window: every Read in scope for the profile, in the order of the scope
 // table, the four tables and the PT mode through the host. A SerialError is passed on
-// after the host has ended the table and PT-mode steps it was in.
+// after the host has ended the table and PT-mode steps it was in. The stop request is
+// asked before every step and before every table.
 SyncOutcome readAllParameters(ParameterAccess &access, int profile, SyncHost &host,
-                              const ProgressReport &progress = {});
+                              const ProgressReport &progress = {}, const StopRequest &stop = {});
 
 // Window to device: every Set in scope, the position first, the tables and the PT mode
-// through the host. Set ignores the replies, so nothing ends it early.
+// through the host. Set ignores the replies, so only the stop request ends it early,
+// asked as for the read; a table is written whole or not at all.
 SyncOutcome writeAllParameters(ParameterAccess &access, int profile, SyncHost &host,
-                               const ProgressReport &progress = {});
+                               const ProgressReport &progress = {}, const StopRequest &stop = {});

@@ -41,6 +41,9 @@ public:
     SelfTestResult step();
 
     int testState() const { return m_testState; }
+    // An input test is running; testPhase is the combination it tries next, 0 to 7.
+    bool inputTestRunning() const { return m_testState == 4 || m_testState == 7; }
+    static constexpr int kInputCombinations = 8;
     int testPause() const { return m_testPause; }
     int testPhase() const { return m_testPhase; }
 

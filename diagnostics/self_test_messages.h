@@ -50,4 +50,13 @@ inline QString resultCaption(SelfTestResult result)
     return result == SelfTestResult::Passed ? QStringLiteral(u"完成") : QStringLiteral(u"錯誤");
 }
 
+// Shown while an input test runs, which leaves the window usable: the combination tried,
+// 1 to 8. The program's own text, the same in both languages.
+inline QString inputRunning(int combination)
+{
+    return QStringLiteral(u"輸入測試中… %1/%2 (input test)")
+        .arg(combination)
+        .arg(SelfTestSequencer::kInputCombinations);
+}
+
 } // namespace selfTestText

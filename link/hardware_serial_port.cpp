@@ -47,6 +47,15 @@ void clearParityFlags(PortHandle fd)
 #endif
 }
 
+QStringList systemPorts()
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        names.append(info.systemLocation());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool lineFailure(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
@@ -84,13 +93,17 @@ void HardwareSerialPort::deliverRxChar()
         emit rxChar(count);
 }
 
+void HardwareSerialPort::startEnumeration()
+{
+    if (!m_firstEnumeration.valid())
+        m_firstEnumeration = std::async(std::launch::async, systemPorts);
+}
+
 QStringList HardwareSerialPort::enumeratePorts()
 {
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names.append(info.systemLocation());
-    std::sort(names.begin(), names.end());
-    return names;
+    if (m_firstEnumeration.valid())
+        return m_firstEnumeration.get();
+    return systemPorts();
 }
 
 void HardwareSerialPort::setPortName(const QString &name)
@@ -122,17 +135,20 @@ void HardwareSerialPort::open(qint32 baudRate)
                                  .arg(m_name, m_serial.errorString());
         m_serial.close();
         m_serial.clearError();
-        throw SerialError(text);
+        throw SerialError(QStringLiteral(u"無法開啟序列埠 %1：無法設定奇同位。").arg(m_name), text);
     }
     if (!opened) {
         // QSerialPort reports a port that another program holds as a permission error too.
-        const QString text = m_serial.error() == QSerialPort::PermissionError
-                                 ? permissionErrorText(m_name, deviceFileAccess(m_name))
-                                 : QStringLiteral("Cannot open serial port %1: %2.")
-                                       .arg(m_name.isEmpty() ? QStringLiteral("(none)") : m_name,
-                                            m_serial.errorString());
+        const QString name = m_name.isEmpty() ? QStringLiteral("(none)") : m_name;
+        const bool permission = m_serial.error() == QSerialPort::PermissionError;
+        const DeviceFileAccess access = permission ? deviceFileAccess(m_name) : DeviceFileAccess{};
+        const QString text = permission ? permissionErrorText(m_name, access)
+                                        : QStringLiteral("Cannot open serial port %1: %2.")
+                                              .arg(name, m_serial.errorString());
+        const QString chinese = permission ? permissionErrorChinese(m_name, access)
+                                           : QStringLiteral(u"無法開啟序列埠 %1。").arg(name);
         m_serial.clearError();
-        throw SerialError(text);
+        throw SerialError(chinese, text);
     }
     // A line without modem-control lines (a pseudo-terminal) refuses these; there they
     // are inactive anyway.
@@ -147,8 +163,14 @@ void HardwareSerialPort::close()
     m_serial.clearError();
 }
 
-void HardwareSerialPort::throwIfFailed(const QString &what)
+void HardwareSerialPort::throwIfFailed(Operation operation)
 {
+    const QString what = operation == Operation::Write  ? QStringLiteral("write")
+                         : operation == Operation::Read ? QStringLiteral("read")
+                                                        : QStringLiteral("purge");
+    const QString chineseWhat = operation == Operation::Write  ? QStringLiteral(u"寫入")
+                                : operation == Operation::Read ? QStringLiteral(u"讀取")
+                                                               : QStringLiteral(u"清除緩衝區");
     const QSerialPort::SerialPortError code = m_serial.error();
     if (code == QSerialPort::NoError || code == QSerialPort::TimeoutError) {
         m_serial.clearError();
@@ -165,26 +187,31 @@ void HardwareSerialPort::throwIfFailed(const QString &what)
                    .arg(m_name, what)
              : QStringLiteral("Serial port %1: %2 failed: %3.")
                    .arg(m_name, what, m_serial.errorString());
+    const QString chinese = gone
+                                ? QStringLiteral(u"序列埠 %1：裝置已拔除或序列埠已關閉（%2失敗）。")
+                                      .arg(m_name, chineseWhat)
+                                : QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat);
     m_serial.clearError();
-    throw SerialError(text);
+    throw SerialError(chinese, text);
 }
 
 void HardwareSerialPort::write(const QByteArray &bytes)
 {
     if (m_serial.write(bytes) != bytes.size())
-        throwIfFailed(QStringLiteral("write"));
+        throwIfFailed(Operation::Write);
     while (m_serial.bytesToWrite() > 0) {
         if (!m_serial.waitForBytesWritten(1000)) {
-            throwIfFailed(QStringLiteral("write"));
-            throw SerialError(QStringLiteral("Serial port %1: write timed out.").arg(m_name));
+            throwIfFailed(Operation::Write);
+            throw SerialError(QStringLiteral(u"序列埠 %1：寫入逾時。").arg(m_name),
+                              QStringLiteral("Serial port %1: write timed out.").arg(m_name));
         }
     }
-    throwIfFailed(QStringLiteral("write"));
+    throwIfFailed(Operation::Write);
 }
 
 qint64 HardwareSerialPort::inputCount()
 {
-    throwIfFailed(QStringLiteral("read"));
+    throwIfFailed(Operation::Read);
     return m_serial.bytesAvailable();
 }
 
@@ -192,14 +219,14 @@ char HardwareSerialPort::readByte()
 {
     char byte = 0;
     if (!m_serial.getChar(&byte))
-        throwIfFailed(QStringLiteral("read"));
+        throwIfFailed(Operation::Read);
     return byte;
 }
 
 void HardwareSerialPort::clearBuffers()
 {
     m_serial.clear(QSerialPort::AllDirections);
-    throwIfFailed(QStringLiteral("purge"));
+    throwIfFailed(Operation::Purge);
 }
 
 bool HardwareSerialPort::waitForInput(int msecs)
@@ -207,6 +234,6 @@ bool HardwareSerialPort::waitForInput(int msecs)
     if (m_serial.bytesAvailable() > 0)
         return true;
     m_serial.waitForReadyRead(msecs);
-    throwIfFailed(QStringLiteral("read"));
+    throwIfFailed(Operation::Read);
     return m_serial.bytesAvailable() > 0;
 }

@@ -3,6 +3,7 @@
 #include "link/serial_port.h"
 
 #include <QSerialPort>
+#include <future>
 
 // The serial port of the system, over QSerialPort. Also opens pseudo-terminals and
 // symlinks to them by path.
@@ -12,6 +13,9 @@ class HardwareSerialPort : public SerialPort
 public:
     explicit HardwareSerialPort(QObject *parent = nullptr);
 
+    // Starts reading the system's port list on another thread, so that the first
+    // enumeratePorts() finds it ready; that call takes the list, later calls read anew.
+    void startEnumeration();
     QStringList enumeratePorts() override;
     void setPortName(const QString &name) override;
     QString portName() const override { return m_name; }
@@ -25,10 +29,12 @@ public:
     bool waitForInput(int msecs) override;
 
 private:
-    void throwIfFailed(const QString &what);
+    enum class Operation { Read, Write, Purge };
+    void throwIfFailed(Operation operation);
     void deliverRxChar();
 
     QSerialPort m_serial;
+    std::future<QStringList> m_firstEnumeration;
     QString m_name;
     bool m_rxQueued = false;
 };

@@ -39,3 +39,15 @@ QString permissionErrorText(const QString &port, const DeviceFileAccess &access)
                                  "the group '%1' that owns the device, then log in again.")
                       .arg(access.group);
 }
+
+QString permissionErrorChinese(const QString &port, const DeviceFileAccess &access)
+{
+    const QString head = QStringLiteral(u"無法開啟序列埠 %1：").arg(port);
+    if (access.userReadWrite)
+        return head + QStringLiteral(u"已被其他程式使用。");
+    if (access.group.isEmpty() || access.groupIsRoot || !access.groupReadWrite)
+        return head + QStringLiteral(u"權限不足。");
+    return head + QStringLiteral(u"權限不足。請系統管理員將您的帳號加入擁有此裝置的群組「%1」，"
+                                 u"然後重新登入。")
+                      .arg(access.group);
+}

@@ -21,3 +21,5 @@ DeviceFileAccess deviceFileAccess(const QString &path);
 // owning group is named only where joining it would help: it is not root and may read and
 // write the device.
 QString permissionErrorText(const QString &port, const DeviceFileAccess &access);
+// The same in Chinese.
+QString permissionErrorChinese(const QString &port, const DeviceFileAccess &access);

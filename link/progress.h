@@ -12,3 +12,12 @@ inline void reportProgress(const ProgressReport &report, int done, int total)
     if (report)
         report(done, total);
 }
+
+// Asked by a long device procedure at each point where it may stop without leaving the
+// device half-changed; true stops it there. Never asked in the middle of a table write.
+using StopRequest = std::function<bool()>;
+
+inline bool stopAsked(const StopRequest &stop)
+{
+    return stop && stop();
+}

@@ -63,20 +63,20 @@ QString tablePictureSvg(const TablePicture &picture, const QString &caption, int
     const int top = 36;
     const int bottom = height - 40;
     const auto yOf = [&](double at) { return bottom - at * (bottom - top); };
-    QString svg = QStringLiteral(
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
-                      "viewBox=\"0 0 %1 %2\" font-family=\"sans-serif\" font-size=\"11\">\n"
-                      "  <rect width=\"%1\" height=\"%2\" fill=\"white\"/>\n"
-                      "  <text x=\"%3\" y=\"14\" text-anchor=\"middle\">%4</text>\n"
-                      "  <line class=\"axis\" x1=\"%3\" y1=\"%5\" x2=\"%3\" y2=\"%6\" "
-                      "stroke=\"black\"/>\n")
-                      .arg(width)
-                      .arg(height)
-                      .arg(axisX)
-                      .arg(xmlEscaped(caption))
-                      .arg(top)
-                      .arg(bottom);
+    QString svg =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
+                       "viewBox=\"0 0 %1 %2\" font-family=\"sans-serif\" font-size=\"11\">\n"
+                       "  <rect width=\"%1\" height=\"%2\" fill=\"white\"/>\n"
+                       "  <text x=\"%3\" y=\"14\" text-anchor=\"middle\">%4</text>\n"
+                       "  <line class=\"axis\" x1=\"%3\" y1=\"%5\" x2=\"%3\" y2=\"%6\" "
+                       "stroke=\"black\"/>\n")
+            .arg(width)
+            .arg(height)
+            .arg(axisX)
+            .arg(xmlEscaped(caption))
+            .arg(top)
+            .arg(bottom);
     if (!picture.ticks.empty()) {
         svg += QStringLiteral("  <text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
                    .arg(axisX)

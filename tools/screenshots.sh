@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the window under a virtual display and saves a PNG of every page: both
 # languages disconnected, and both languages connected to simulated profiles 0, 4 and 9
-# (the page-trigger page in both of its modes), and the about box. Pictures of an earlier
-# run are replaced.
+# (the page-trigger page in both of its modes), the about box, and a backup in the Chinese
+# window: Qt's own Save As dialog, the progress window half-way and after Cancel, and the
+# box that follows. Pictures of an earlier run are replaced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs/screenshots}"

@@ -7,8 +7,64 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// Condenses a red one-line note that is a little too wide in English.
-constexpr int kCondensed = 90;
+// Condenses a red one-line note that is a little too wide in English, so that it ends
+// clear of its group's frame line.
+constexpr int kCondensed = 88;
+
+const QString kSelfTest =
+    u"the self-test groups move 7 px down under gbBackUp; 2 px lower than the design they "
+    u"end above the status bar, which covers the pages' lowest pixels"_s;
+
+// At 11 px "Normal", "ON" and "OFF" need 55, 36 and 42 px with their indicators, and 2 px
+// more before whatever follows; the design's rows give them 62, 36 and 38.
+void addForcedRows(std::vector<CaptionFit> &fits)
+{
+    const QString reason = u"the forced-output rows at 11 px: ON and OFF wider, the panel "
+                           u"2 px wider, Normal and ON a little left"_s;
+    const QStringList outputs{u"PT1"_s, u"PT2"_s, u"PT3"_s, u"PT4"_s,
+                              u"LT1"_s, u"LT2"_s, u"LT3"_s, u"LT4"_s};
+    for (const QString &infix : {QString(), u"O1"_s}) {
+        const int firstPanel = infix.isEmpty() ? 1 : 14;
+        for (int i = 0; i < outputs.size(); ++i) {
+            const QString radio = u"rb"_s + infix + outputs.at(i);
+            fits.push_back({u"Panel"_s + QString::number(firstPanel + i),
+                            QRect(10, 36 + i * 20, 168, 20), QFont::Unstretched, reason});
+            fits.push_back(
+                {radio + u"Normal1"_s, QRect(26, 2, 56, 16), QFont::Unstretched, reason});
+            fits.push_back({radio + u"On1"_s, QRect(83, 2, 37, 16), QFont::Unstretched, reason});
+            fits.push_back({radio + u"Off1"_s, QRect(121, 2, 43, 16), QFont::Unstretched, reason});
+        }
+    }
+}
+
+// The debug IO rows, whose longest name "Dout EN 1" is 51 px at 11 px, and the two rows
+// below, whose label "Coefficient" is 52 px.
+void addDebugRows(std::vector<CaptionFit> &fits)
+{
+    const QString ioRow = u"the debug IO rows at 11 px: the panel 8 px wider, each choice "
+                          u"wide enough for its caption and 2 px"_s;
+    int i = 0;
+    for (const QString &row : {u"EDS1"_s, u"EDS2"_s, u"ECS1"_s, u"ECS2"_s}) {
+        const QString forced = u"rb"_s + row + u'4';
+        fits.push_back({u"Panel"_s + QString::number(9 + i), QRect(10, 16 + i * 20, 198, 19),
+                        QFont::Unstretched, ioRow});
+        fits.push_back(
+            {u"rb"_s + row + u"Normal1"_s, QRect(57, 1, 56, 16), QFont::Unstretched, ioRow});
+        fits.push_back({forced + u"On1"_s, QRect(114, 1, 37, 16), QFont::Unstretched, ioRow});
+        fits.push_back({forced + u"Off1"_s, QRect(152, 1, 43, 16), QFont::Unstretched, ioRow});
+        ++i;
+    }
+    const QString columns = u"labRto \"Coefficient\" is 52 px at 11 px and the Set button "
+                            u"starts at 56; both rows' buttons and fields move 6 px right"_s;
+    for (const QString &body : {u"Dsw"_s, u"Rto"_s}) {
+        fits.push_back({u"btn"_s + body, QRect(62, 16, 46, 23), QFont::Unstretched, columns});
+        fits.push_back(
+            {u"btn"_s + body + u'R', QRect(108, 16, 46, 23), QFont::Unstretched, columns});
+    }
+    fits.push_back({u"edtDsw"_s, QRect(158, 17, 69, 21), QFont::Unstretched, columns});
+    fits.push_back({u"edtRto1"_s, QRect(158, 17, 69, 21), QFont::Unstretched, columns});
+    fits.push_back({u"edtRto2"_s, QRect(158, 41, 69, 21), QFont::Unstretched, columns});
+}
 
 std::vector<CaptionFit> buildFits()
 {
@@ -29,12 +85,14 @@ std::vector<CaptionFit> buildFits()
          u"moves 7 px down under the taller gbSave"_s},
         {u"labBackUp"_s, QRect(10, 108, 288, 15), kCondensed,
          u"the English note is 319 px at 12 px and the group has no room for a second line"_s},
-        {u"gbSelfTest"_s, QRect(310, 487, 300, 49), QFont::Unstretched,
-         u"the self-test groups move 7 px down under gbBackUp and end at the page's bottom"_s},
-        {u"gbO1SelfTest"_s, QRect(310, 487, 300, 49), QFont::Unstretched,
-         u"the self-test groups move 7 px down under gbBackUp and end at the page's bottom"_s},
-        {u"edtEtFreq"_s, QRect(108, 13, 60, 19), QFont::Unstretched,
-         u"right of labEtFreq, 97 px in English"_s},
+        {u"gbSelfTest"_s, QRect(310, 487, 300, 47), QFont::Unstretched, kSelfTest},
+        {u"gbO1SelfTest"_s, QRect(310, 487, 300, 47), QFont::Unstretched, kSelfTest},
+        {u"rgComport"_s, QRect(10, 16, 94, 56), QFont::Unstretched,
+         u"the English caption \"Connection way\" ends 93 px in, after the frame's indent; "
+         u"cbComport starts at 108"_s},
+        {u"edtEtFreq"_s, QRect(108, 15, 60, 18), QFont::Unstretched,
+         u"right of labEtFreq, 97 px in English, and below the group's caption, which ends "
+         u"at 14"_s},
         {u"labEtFreqE"_s, QRect(174, 16, 110, 14), QFont::Unstretched,
          u"right of the moved edtEtFreq"_s},
         {u"edtEtCount"_s, QRect(108, 33, 60, 19), QFont::Unstretched,
@@ -46,10 +104,14 @@ std::vector<CaptionFit> buildFits()
         {u"rgPtm"_s, QRect(10, 10, 110, 92), QFont::Unstretched,
          u"both English choices are wider than the group and take two lines each; nothing is "
          u"below the group but its note"_s},
-        {u"memPtm"_s, QRect(10, 101, 96, 104), QFont::Unstretched,
-         u"below the taller rgPtm; the English note takes six lines; nothing is below it"_s},
+        {u"memPtm"_s, QRect(10, 102, 96, 104), QFont::Unstretched,
+         u"below the taller rgPtm, which ends at 101; the English note takes six lines; "
+         u"nothing is below it"_s},
         {u"rgPageTriggerTableSelect"_s, QRect(8, 8, 100, 90), QFont::Unstretched,
          u"four choices need rows of 16 px, the group gives them 11; nothing is below it"_s},
+        {u"memPtTable"_s, QRect(205, 10, 170, 303), QFont::Unstretched,
+         u"starts below gbPtTable's frame line, which runs through the caption 7 to 8 px "
+         u"down, and keeps its bottom"_s},
         {u"gbPtGen"_s, QRect(8, 160, 190, 150), QFont::Unstretched,
          u"labPtTable4 takes two lines of 16.5 px; the space above the group is free"_s},
         {u"memLts"_s, QRect(0, 0, 260, 15), QFont::Unstretched,
@@ -64,17 +126,8 @@ std::vector<CaptionFit> buildFits()
                         u"the generator's fields move right of their labels, of which "
                         u"\"Interval distance\" is 87 px in English"_s});
     }
-    // "OFF" needs 38 px with its indicator and a debug IO row ends at 189, so "ON" and
-    // "Normal", which need 34 and 52, move left to keep a gap before the next indicator.
-    const QString debugRow =
-        u"the debug IO rows: OFF 2 px wider and 2 px left, ON 6 px left, Normal 8 px narrower"_s;
-    for (const QString &row : {u"EDS1"_s, u"EDS2"_s, u"ECS1"_s, u"ECS2"_s}) {
-        const QString forced = u"rb"_s + row + u'4';
-        fits.push_back(
-            {u"rb"_s + row + u"Normal1"_s, QRect(56, 1, 54, 16), QFont::Unstretched, debugRow});
-        fits.push_back({forced + u"On1"_s, QRect(113, 1, 35, 16), QFont::Unstretched, debugRow});
-        fits.push_back({forced + u"Off1"_s, QRect(151, 1, 38, 16), QFont::Unstretched, debugRow});
-    }
+    addForcedRows(fits);
+    addDebugRows(fits);
     return fits;
 }
 

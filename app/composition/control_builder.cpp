@@ -3,13 +3,14 @@
 #include "app/composition/caption_fits.h"
 #include "app/composition/fonts.h"
 #include "app/name_registry.h"
+#include "app/widgets/combo_box.h"
+#include "app/widgets/group_frame_style.h"
 #include "app/widgets/label_fit.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -110,7 +111,8 @@ QWidget *ControlBuilder::create(const ControlDef &def, QWidget *parent)
         return edit;
     }
     case ControlKind::ComboBox: {
-        auto *combo = new QComboBox(parent);
+        auto *combo = new ComboBox(parent);
+        combo->setShowsEnd(def.flags & ShowsEnd);
         if (def.flags & Editable) {
             combo->setEditable(true);
             // What is typed is taken as it stands; it does not become an item of the list.
@@ -132,13 +134,17 @@ QWidget *ControlBuilder::create(const ControlDef &def, QWidget *parent)
     }
     case ControlKind::RadioGroup: {
         auto *group = new RadioGroup(parent);
+        group->setStyle(groupFrameStyle());
         group->setTitle(def.caption);
         group->setItems(def.items);
         group->setItemIndex(def.selected);
         return group;
     }
-    case ControlKind::GroupBox:
-        return new QGroupBox(def.caption, parent);
+    case ControlKind::GroupBox: {
+        auto *group = new QGroupBox(def.caption, parent);
+        group->setStyle(groupFrameStyle());
+        return group;
+    }
     case ControlKind::Panel: {
         auto *panel = new QFrame(parent);
         if (def.flags & Sunken) {

@@ -34,7 +34,7 @@ enum ControlFlag {
     MenuColour = 0x4,
     WordWrap = 0x8,
     RedText = 0x10,
-    // The parameter-row label font, "MS Sans Serif" 9 px.
+    // The parameter-row label font, "MS Sans Serif" 9 px (drawn at 11 px, fonts::sansFont).
     SmallSans = 0x20,
     // 12 px notes.
     Font12 = 0x40,
@@ -47,6 +47,8 @@ enum ControlFlag {
     FixedSize = 0x800,
     // A drop-down list whose text the user may also type.
     Editable = 0x1000,
+    // A drop-down list too narrow for a long text shows its end, not its start.
+    ShowsEnd = 0x2000,
 };
 
 // One control of the window: its name, kind, parent (empty for the client area),

@@ -25,7 +25,7 @@ QFont pageFont(int pixelSize)
 
 QFont sansFont(int pixelSize)
 {
-    return designFont(u"MS Sans Serif"_s, pixelSize, QFont::SansSerif);
+    return designFont(u"MS Sans Serif"_s, qMax(pixelSize, kSmallestSansPixels), QFont::SansSerif);
 }
 
 QFont calibriFont(int pixelSize)

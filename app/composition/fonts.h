@@ -8,7 +8,11 @@ namespace fonts
 
 // "標楷體", else a Traditional-Chinese Kai-style font.
 QFont pageFont(int pixelSize = 13);
-// "MS Sans Serif", else a small sans-serif font.
+// The design face was a bitmap face whose smallest size drew 11 px glyphs on a 13 px line:
+// every smaller request showed at that size, so a stand-in draws those at 11 px too.
+inline constexpr int kSmallestSansPixels = 11;
+
+// "MS Sans Serif", else a small sans-serif font, at no less than kSmallestSansPixels.
 QFont sansFont(int pixelSize);
 // "Calibri", else a sans-serif font.
 QFont calibriFont(int pixelSize);

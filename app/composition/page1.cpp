@@ -50,8 +50,13 @@ void addConnectionGroups(ControlTable &t)
                  NoFlags,
                  {u"RS232"_s, u"RS485"_s},
                  0});
-    t.push_back(
-        {u"cbComport"_s, ControlKind::ComboBox, u"gbComport"_s, QRect(108, 22, 100, 21), {}});
+    // A port is a device path; its end names the device.
+    t.push_back({u"cbComport"_s,
+                 ControlKind::ComboBox,
+                 u"gbComport"_s,
+                 QRect(108, 22, 100, 21),
+                 {},
+                 ShowsEnd});
     t.push_back(
         {u"btnComport"_s, ControlKind::Button, u"gbComport"_s, QRect(214, 20, 76, 25), u"連線"_s});
     t.push_back({u"gbRs485"_s, ControlKind::GroupBox, u"gbComport"_s, QRect(10, 74, 280, 60),

@@ -1,6 +1,7 @@
 #include "app/windows/about_window.h"
 
 #include "app/composition/fonts.h"
+#include "app/windows/about_text.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -118,11 +119,7 @@ TfrmAboutKor::TfrmAboutKor(QWidget *parent) : QDialog(parent)
     QPalette palette = memo->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     memo->setPalette(palette);
-    memo->setPlainText(u"VARO Setting\n"
-                       "Website:\texample.invalid\n"
-                       "Email:\tsupport@example.invalid\n"
-                       "Tel:\t+00 0 0000 0000\n"
-                       "Fax:\t+00 0 0000 0001"_s);
+    memo->setPlainText(aboutText(configuredContacts()));
     // Lines follow each other at the font's height, without the extra leading that the
     // stand-in face asks for, as in a classic edit control; so the five lines fit the memo.
     QTextBlockFormat lines;

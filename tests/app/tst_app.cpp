@@ -5,6 +5,7 @@
 #include "app/qt_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
+#include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
 #include "tests/support/scripted_port.h"
@@ -12,6 +13,7 @@
 #include "varo_version.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -159,6 +161,8 @@ private slots:
     void logPaneFollowsTheTrafficLog();
     void allFilesFilterShowsEveryFile_data();
     void allFilesFilterShowsEveryFile();
+    void fileDialogsAreMadeOnFirstLookUpAndKept();
+    void secondaryWindowsAreMadeWhenFirstShown();
 
 private:
     std::unique_ptr<ScriptedUserInterface> m_ui;
@@ -548,4 +552,69 @@ void TestApp::allFilesFilterShowsEveryFile()
 }
 
 QTEST_MAIN(TestApp)
+void TestApp::fileDialogsAreMadeOnFirstLookUpAndKept()
+{
+    // Named from the start, made only when looked up: the window starts without them.
+    QVERIFY(m_form->context().names.contains(u"OpenDialog1"_s));
+    QVERIFY(m_form->findChildren<QFileDialog *>().isEmpty());
+    const struct {
+        QString name;
+        QFileDialog::AcceptMode mode;
+        QFileDialog::FileMode files;
+    } dialogs[] = {{u"OpenDialog1"_s, QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+                   {u"SaveDialog1"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile}};
+    for (const auto &expected : dialogs) {
+        auto *dialog = m_form->control<QFileDialog>(expected.name);
+        QVERIFY2(dialog, qPrintable(expected.name));
+        QCOMPARE(dialog->objectName(), expected.name);
+        QCOMPARE(dialog->parent(), m_form.get());
+        QCOMPARE(dialog->acceptMode(), expected.mode);
+        QCOMPARE(dialog->fileMode(), expected.files);
+        QCOMPARE(dialog->defaultSuffix(), u"txt"_s);
+        QCOMPARE(m_form->control<QFileDialog>(expected.name), dialog);
+        QCOMPARE(m_form->context().names.object(expected.name), dialog);
+    }
+    QCOMPARE(m_form->findChildren<QFileDialog *>().size(), 2);
+}
+
+namespace
+{
+
+// Closes the modal window that the next showing opens, as soon as it is up.
+void closeNextModalWindow()
+{
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+}
+
+} // namespace
+
+void TestApp::secondaryWindowsAreMadeWhenFirstShown()
+{
+    QtUserInterface qtUi;
+    qtUi.setMainWindow(m_form.get());
+    QVERIFY(m_form->findChildren<TfrmAboutKor *>().isEmpty());
+    QVERIFY(m_form->findChildren<TfrmList *>().isEmpty());
+    QVERIFY(m_form->findChildren<TfrmDebug *>().isEmpty());
+    for (int showing = 1; showing <= 2; ++showing) {
+        closeNextModalWindow();
+        qtUi.showAbout();
+        QCOMPARE(m_form->findChildren<TfrmAboutKor *>().size(), 1);
+        closeNextModalWindow();
+        qtUi.showStatusList(u"caption"_s, u"heading"_s, {u"line"_s}, u"Close"_s);
+        QCOMPARE(m_form->findChildren<TfrmList *>().size(), 1);
+        closeNextModalWindow();
+        qtUi.askPassword();
+        QCOMPARE(m_form->findChildren<TfrmDebug *>().size(), 1);
+    }
+    // Windows handed over are used as they are; none is made beside them.
+    TfrmAboutKor about(m_form.get());
+    qtUi.setWindows(m_form.get(), &about, nullptr, nullptr);
+    closeNextModalWindow();
+    qtUi.showAbout();
+    QCOMPARE(m_form->findChildren<TfrmAboutKor *>().size(), 2);
+}
+
 #include "tst_app.moc"

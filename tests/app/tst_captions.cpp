@@ -6,11 +6,14 @@
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
 #include "app/widgets/radio_group.h"
+#include "app/windows/about_text.h"
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
+#include "tests/app/overlap_check.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "varo_version.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -64,12 +67,6 @@ QString plainCaption(const QString &text)
     QString plain = text;
     plain.remove(u'&');
     return plain;
-}
-
-QString rectText(const QRect &rect)
-{
-    return QString::number(rect.x()) + u',' + QString::number(rect.y()) + u' ' +
-           QString::number(rect.width()) + u'x' + QString::number(rect.height());
 }
 
 QString overBy(int need, int have)
@@ -182,46 +179,6 @@ void checkNote(QPlainTextEdit *note, QList<Fault> &faults)
              u"is "_s + QString::number(high) + u" px high in "_s + QString::number(shown)});
 }
 
-// Design places where two controls share pixels: the PT-mode note starts a pixel above the
-// bottom of the PT-mode group, a stacked note 5 px above the next line under the value
-// field before it, and the page groups of page 3 end a pixel below the top of gbPto.
-bool overlapsByDesign(const QWidget *a, const QWidget *b)
-{
-    static const QList<QSet<QString>> pairs{
-        {u"rgPtm"_s, u"memPtm"_s},         {u"edtLts"_s, u"memLts"_s},
-        {u"edtOd2"_s, u"memOd"_s},         {u"gbPageTrigger1"_s, u"gbPto"_s},
-        {u"gbPageTrigger2"_s, u"gbPto"_s},
-    };
-    return pairs.contains(QSet<QString>{a->objectName(), b->objectName()});
-}
-
-// A control lies inside its parent, which clips it, and shares no pixel with a shown
-// sibling.
-void checkPlace(QWidget *widget, QWidget *page, QList<Fault> &faults)
-{
-    QWidget *parent = widget->parentWidget();
-    if (!parent->rect().contains(widget->geometry()))
-        faults.append({widget->objectName(),
-                       {},
-                       u"leaves its parent "_s + parent->objectName() + u": "_s +
-                           rectText(widget->geometry()) + u" in "_s + rectText(parent->rect())});
-    for (QObject *child : parent->children()) {
-        auto *sibling = qobject_cast<QWidget *>(child);
-        if (!sibling || sibling == widget || sibling->objectName().isEmpty() ||
-            !sibling->isVisibleTo(page) || overlapsByDesign(widget, sibling))
-            continue;
-        // Each pair once.
-        if (parent->children().indexOf(sibling) < parent->children().indexOf(widget))
-            continue;
-        if (widget->geometry().intersects(sibling->geometry()))
-            faults.append({widget->objectName(),
-                           {},
-                           u"overlaps "_s + sibling->objectName() + u": "_s +
-                               rectText(widget->geometry()) + u" and "_s +
-                               rectText(sibling->geometry())});
-    }
-}
-
 void checkControl(QWidget *widget, QList<Fault> &faults)
 {
     if (auto *group = qobject_cast<QGroupBox *>(widget))
@@ -254,10 +211,14 @@ private slots:
     void notesShowTheirFirstLineAfterEveryRefill();
     void windowsAndBoxesShowExactlyTheirTitles();
     void aboutBoxShowsAllFiveLines();
+    void aboutLinesShowTheBuildsValues_data();
+    void aboutLinesShowTheBuildsValues();
 
 private:
-    QList<Fault> faultsOfShownPages();
-    QList<Fault> faultsIn(const QString &language, int profile, bool connected);
+    // With places, the overlaps that the design does not place count as faults too.
+    QList<Fault> faultsOfShownPages(bool withPlaces);
+    QList<Fault> faultsIn(const QString &language, int profile, bool connected,
+                          bool withPlaces = false);
 
     std::unique_ptr<ScriptedUserInterface> m_ui;
     ScriptedPort *m_port = nullptr;
@@ -280,9 +241,10 @@ void TestCaptions::cleanup()
 }
 
 // Every visible control of every page, with both page-trigger groups in turn.
-QList<Fault> TestCaptions::faultsOfShownPages()
+QList<Fault> TestCaptions::faultsOfShownPages(bool withPlaces)
 {
     QList<Fault> faults;
+    const OverlapCheck places(m_form.get());
     auto *pages = m_form->control<QTabWidget>(u"pcControl"_s);
     for (int i = 0; i < pages->count(); ++i) {
         // A hidden page lays out its notes only once it shows.
@@ -298,7 +260,12 @@ QList<Fault> TestCaptions::faultsOfShownPages()
             if (widget->objectName().isEmpty())
                 continue;
             checkControl(widget, faults);
-            checkPlace(widget, page, faults);
+        }
+        if (!withPlaces)
+            continue;
+        for (const OverlapFault &fault : places.faultsOfShownControls()) {
+            if (!fault.designed())
+                faults.append({fault.control, {}, fault.text()});
         }
     }
     checkControl(m_form->control<QWidget>(u"btnUartListClear"_s), faults);
@@ -338,7 +305,8 @@ void TestCaptions::standInFontsAreThoseMeasuredFor()
 }
 
 // The window in one language, showing one profile, with both page-trigger groups in turn.
-QList<Fault> TestCaptions::faultsIn(const QString &language, int profile, bool connected)
+QList<Fault> TestCaptions::faultsIn(const QString &language, int profile, bool connected,
+                                    bool withPlaces)
 {
     if (connected)
         m_port->open(9600);
@@ -355,7 +323,7 @@ QList<Fault> TestCaptions::faultsIn(const QString &language, int profile, bool c
     m_form->state().ptmUpdating = true;
     for (int index : {0, 1}) {
         mode->setItemIndex(index);
-        faults += faultsOfShownPages();
+        faults += faultsOfShownPages(withPlaces);
     }
     m_form->state().ptmUpdating = false;
     return faults;
@@ -393,7 +361,8 @@ void TestCaptions::everyFitIsNeeded_data()
 }
 
 // Put back to their design size and place, the controls of one change show a fault in
-// some language and profile; stacked controls keep the place their profile gives them.
+// some language and profile, a cut caption or a control that covers another; stacked
+// controls keep the place their profile gives them.
 void TestCaptions::everyFitIsNeeded()
 {
     QFETCH(QStringList, controls);
@@ -413,7 +382,7 @@ void TestCaptions::everyFitIsNeeded()
     }
     for (const QString &language : {u"mmChinese"_s, u"mmEnglish"_s}) {
         for (int profile : {0, 4, 9}) {
-            if (!faultsIn(language, profile, true).isEmpty())
+            if (!faultsIn(language, profile, true, true).isEmpty())
                 return;
         }
     }
@@ -486,12 +455,39 @@ void TestCaptions::aboutBoxShowsAllFiveLines()
     QVERIFY(memo);
     QTextDocument *text = memo->document();
     QCOMPARE(text->blockCount(), 5);
-    QVERIFY(text->lastBlock().text().startsWith(u"Fax:\t"_s));
+    QCOMPARE(text->toPlainText(), aboutText(configuredContacts()));
+    QVERIFY(text->lastBlock().text().startsWith(u"Fax:"_s));
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
         QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
     QVERIFY2(text->size().height() <= memo->viewport()->height(),
              qPrintable(QString::number(text->size().height()) + u" px in "_s +
                         QString::number(memo->viewport()->height())));
+}
+
+void TestCaptions::aboutLinesShowTheBuildsValues_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("none given") << QStringList{{}, {}, {}, {}};
+    QTest::newRow("all given") << QStringList{u"site"_s, u"mail"_s, u"123"_s, u"456"_s};
+    QTest::newRow("tel only") << QStringList{{}, {}, u"123"_s, {}};
+}
+
+// The first line names the utility, its version and the Qt it runs on; a contact line is
+// its label, a tab and its value, or its label alone without a value.
+void TestCaptions::aboutLinesShowTheBuildsValues()
+{
+    QFETCH(QStringList, values);
+    const QStringList lines =
+        aboutText({values.at(0), values.at(1), values.at(2), values.at(3)}).split(u'\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), u"VARO Setting "_s + QString::fromUtf8(varo::kVersion) + u" (Qt "_s +
+                              QString::fromLatin1(qVersion()) + u')');
+    const QStringList labels{u"Website:"_s, u"Email:"_s, u"Tel:"_s, u"Fax:"_s};
+    for (int i = 0; i < labels.size(); ++i) {
+        const QString expected =
+            values.at(i).isEmpty() ? labels.at(i) : labels.at(i) + u'\t' + values.at(i);
+        QCOMPARE(lines.at(i + 1), expected);
+    }
 }
 
 QTEST_MAIN(TestCaptions)

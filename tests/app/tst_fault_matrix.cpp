@@ -58,8 +58,9 @@ QString conversion(const QString &reply)
 {
     return box(u"'"_s + reply + u"' is not a valid integer value"_s, kTitle, true);
 }
-// The serial layer's own report that the line has gone, under the window's title.
-const QString kGone = box(u"Serial port *disconnected*"_s, kTitle, true);
+// The serial layer's own report that the line has gone, in Chinese and then in English,
+// under the window's title.
+const QString kGone = box(u"序列埠 *裝置已拔除*\nSerial port *disconnected*"_s, kTitle, true);
 const QString kSetFailed = box(u"設定失敗"_s, u"錯誤"_s, true);
 const QString kSetDone = box(u"設定完成"_s, u"完成"_s, false);
 const QString kReadDone = box(u"讀取完成"_s, u"讀取完成"_s, false);

@@ -119,23 +119,24 @@ private slots:
         QCOMPARE(at[u"btnLts"_s].top, 10);
         QCOMPARE(at[u"labLtsE"_s].left, 440);
         QCOMPARE(at[u"labLtsE"_s].width, ControlPlacement::kKeepWidth);
-        QCOMPARE(at[u"memLts"_s].top, 30);
+        // A note starts a pixel above its running top, just under the field above it.
+        QCOMPARE(at[u"memLts"_s].top, 34);
         QCOMPARE(at[u"memLts"_s].left, 285);
         QCOMPARE(at[u"btnPts"_s].top, 50);
         QCOMPARE(at[u"btnOd"_s].top, 75);
         QCOMPARE(at[u"edtOd2"_s].top, 103);
         QCOMPARE(at[u"labOd2E"_s].top, 105);
-        QCOMPARE(at[u"memOd"_s].top, 120);
+        QCOMPARE(at[u"memOd"_s].top, 124);
     }
 
     void memoAdvancesByItsOwnHeight()
     {
         const auto tall = [](QStringView name) { return name == u"memLts" ? 40 : 77; };
         const auto at = placed(9, tall);
-        QCOMPARE(at[u"memLts"_s].top, 30);
+        QCOMPARE(at[u"memLts"_s].top, 34);
         QCOMPARE(at[u"btnPts"_s].top, 75);
         QCOMPARE(at[u"btnOd"_s].top, 100);
-        QCOMPARE(at[u"memOd"_s].top, 145);
+        QCOMPARE(at[u"memOd"_s].top, 149);
     }
 
     void ptoGroupOnlyOnProfileNine()

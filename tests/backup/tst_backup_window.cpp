@@ -1,8 +1,10 @@
+#include "app/cancel_texts.h"
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/windows/progress_window.h"
+#include "backup/backup_lines.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
@@ -10,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -61,6 +65,28 @@ struct Window {
             shown.append(box.text + u'|' + box.title +
                          (box.icon == UserInterface::Icon::Error ? u"|error"_s : u"|none"_s));
         return shown;
+    }
+    // Whether every report of the last long action showed the same title and a bar of a
+    // known length, offering Cancel: no busy bar, no other title, half-way.
+    bool oneBarOneTitle(const QString &action) const
+    {
+        const int total = ui.progress.isEmpty() ? 0 : ui.progress.first().total;
+        for (const ScriptedUserInterface::Progress &report : ui.progress) {
+            if (report.action != action || report.total != total || total <= 0 ||
+                !report.cancellable)
+                return false;
+        }
+        return !ui.progress.isEmpty();
+    }
+    // Presses Cancel once the controller has received a command starting with head.
+    void cancelOnArrival(const QString &head)
+    {
+        ui.onProgress = [this, head] {
+            for (const QString &command : sent()) {
+                if (command.startsWith(head))
+                    ui.cancelPressed = true;
+            }
+        };
     }
     // Whether the last long action showed its progress up to its end and then closed it.
     bool progressRanToTheEnd() const
@@ -162,7 +188,7 @@ private slots:
         QCOMPARE(heads(sent), expected);
         QVERIFY(w.ui.boxes.isEmpty());
         QVERIFY(w.progressRanToTheEnd());
-        QCOMPARE(w.ui.progress.first().action, toDevice ? u"UI→裝置"_s : u"裝置→UI"_s);
+        QVERIFY(w.oneBarOneTitle(toDevice ? u"UI→裝置"_s : u"裝置→UI"_s));
         QCOMPARE(w.get<RadioGroup>(u"rgPageTriggerTableSelect"_s)->itemIndex(), 0);
         QVERIFY(!w.form.state().silentTableTransfer);
         QVERIFY(!w.form.state().ptmUpdating);
@@ -212,6 +238,79 @@ private slots:
         QCOMPARE(w.form.state().pageTables[3], (QStringList{u"1"_s, u"2"_s}));
         QCOMPARE(editor->toPlainText(), u"7"_s);
         QVERIFY(w.ui.boxes.isEmpty());
+    }
+
+    // Cancel pressed while a step is on the wire, a parameter or a table: the action
+    // finishes that step and stops before the next one. A table is sent whole, never
+    // cleared or half-written. The window says how many steps were done.
+    void cancelledSynchronisationStopsAfterAStep_data()
+    {
+        QTest::addColumn<bool>("toDevice");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("UI→Device at a parameter") << true << u"dir "_s;
+        QTest::newRow("UI→Device inside table 2") << true << u"ptw 2 "_s;
+        QTest::newRow("UI→Device at table 3's clear line") << true << u"ptc 3"_s;
+        QTest::newRow("Device→UI at a parameter") << false << u"isp"_s;
+        QTest::newRow("Device→UI inside table 2") << false << u"ptr 2"_s;
+    }
+    void cancelledSynchronisationStopsAfterAStep()
+    {
+        QFETCH(bool, toDevice);
+        QFETCH(QString, trigger);
+        Window w(9);
+        QVERIFY(w.connect());
+        const QStringList entries{u"10"_s, u"20"_s, u"30"_s};
+        for (QStringList &table : w.form.state().pageTables)
+            table = entries;
+        const QString button = toDevice ? u"btnSynUiToDriver"_s : u"btnSynDriverToUi"_s;
+        const SyncDirection direction =
+            toDevice ? SyncDirection::UiToDevice : SyncDirection::DeviceToUi;
+
+        // A whole run first: where its steps end on the wire, and how many it takes.
+        w.click(u"btnSynUiToDriver"_s);
+        w.markSent();
+        w.ui.progress.clear();
+        QList<int> stepEnds;
+        int lastDone = -1;
+        w.ui.onProgress = [&] {
+            if (w.ui.progress.last().done != lastDone)
+                stepEnds.append(int(w.sent().size()));
+            lastDone = w.ui.progress.last().done;
+        };
+        w.click(button);
+        const QStringList whole = w.sent();
+        const int total = w.ui.progress.last().total;
+        qsizetype at = 0;
+        while (at < whole.size() && !whole.at(at).startsWith(trigger))
+            ++at;
+        QVERIFY2(at < whole.size(), "the trigger is part of the run");
+        // The first step end at or after the trigger's command; stepEnds[k] follows step k.
+        int step = 0;
+        while (stepEnds.at(step) <= at)
+            ++step;
+
+        w.markSent();
+        w.ui.progress.clear();
+        w.ui.boxes.clear();
+        w.cancelOnArrival(trigger);
+        w.click(button);
+        const QStringList cut = w.sent();
+        QCOMPARE(cut, whole.mid(0, stepEnds.at(step)));
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, u"已取消"_s);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Warning);
+        QCOMPARE(w.ui.boxes[0].text, cancel_text::synchronisation(direction, step, total));
+        QVERIFY(w.oneBarOneTitle(toDevice ? u"UI→裝置"_s : u"裝置→UI"_s));
+        QVERIFY(!w.form.state().longActionRunning);
+        QVERIFY(!w.form.state().silentTableTransfer);
+        // Every table begun is written whole, as the whole run wrote it.
+        for (int n = 1; n <= 4; ++n) {
+            const QString table = QString::number(n);
+            const QRegularExpression writes(u"^ptw "_s + table + u' ');
+            if (cut.contains(u"ptc "_s + table))
+                QCOMPARE(cut.filter(writes).size(), whole.filter(writes).size());
+        }
+        QVERIFY(!toDevice || whole.filter(QRegularExpression(u"^ptw 2 "_s)).size() == 3);
     }
 
     void refusedTableWriteShowsItsBoxAndGoesOn()
@@ -312,6 +411,83 @@ private slots:
         QCOMPARE(lines, w.form.state().backupLines);
     }
 
+    // A cancelled backup writes no file and leaves the one there as it was; nothing more
+    // is asked of the controller, and the window says so without a word of success.
+    void cancelledBackupWritesNoFile()
+    {
+        Window w(9);
+        QVERIFY(w.connect());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"b.txt"_s);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("ifp 7\r\n");
+        old.close();
+        w.ui.saveNames = {path};
+        int asked = 0;
+        w.ui.onProgress = [&] {
+            if (w.ui.progress.last().done == 3) {
+                w.ui.cancelPressed = true;
+                asked = int(w.sent().size());
+            }
+        };
+        w.markSent();
+        w.click(u"btnBackUpToFile"_s);
+        QCOMPARE(fileBytes(path), QByteArray("ifp 7\r\n"));
+        QCOMPARE(w.sent().size(), asked);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, u"已取消"_s);
+        QCOMPARE(w.ui.boxes[0].text, cancel_text::backup());
+        QVERIFY(w.ui.statusLists.isEmpty());
+        QVERIFY(w.form.state().backupLines.isEmpty());
+        QVERIFY(w.oneBarOneTitle(u"儲存參數到檔案"_s));
+        QCOMPARE(w.ui.progress.first().total, backupStepCount(9));
+        w.markSent();
+        w.click(u"btnVer"_s);
+        QCOMPARE(w.sent(), QStringList{u"ver"_s});
+    }
+
+    // A cancelled restore stops after the line on the wire, or after the last line of
+    // the table that line belongs to; it stores nothing and lists the lines sent.
+    void cancelledRestoreListsTheLinesSent_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("at a parameter line") << u"ifp 1001"_s << 1;
+        QTest::newRow("at a table's clear line") << u"ptc 1"_s << 5;
+        QTest::newRow("inside a table") << u"ptw 1 20"_s << 5;
+        QTest::newRow("after a table") << u"mul 3"_s << 6;
+    }
+    void cancelledRestoreListsTheLinesSent()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(int, sent);
+        const QStringList lines{u"ifp 1001"_s, u"ptc 1"_s,    u"ptw 1 10"_s,
+                                u"ptw 1 20"_s, u"ptw 1 30"_s, u"mul 3"_s,
+                                u"ptc 2"_s,    u"ptw 2 5"_s,  u"div 2"_s};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"r.txt"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(u"\r\n"_s).toLatin1() + "\r\n");
+        file.close();
+        Window w(9);
+        QVERIFY(w.connect());
+        w.get<QCheckBox>(u"cbBackUpFormFile"_s)->setChecked(true);
+        w.ui.openNames = {path};
+        w.cancelOnArrival(trigger);
+        w.markSent();
+        w.click(u"btnBackUpFormFile"_s);
+        QCOMPARE(w.sent(), lines.mid(0, sent));
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, u"已取消"_s);
+        QCOMPARE(w.ui.boxes[0].text, cancel_text::restore(sent, int(lines.size()), 0));
+        QCOMPARE(w.ui.boxes[0].details, lines.mid(0, sent));
+        QVERIFY(w.ui.statusLists.isEmpty());
+        QVERIFY(w.oneBarOneTitle(u"從檔案設定參數"_s));
+        QCOMPARE(w.ui.progress.first().total, int(lines.size()) + 1);
+    }
+
     void backupShowsUnansweredLines()
     {
         Window w(0, {u"--fault"_s, u"mute=dir"_s});
@@ -348,8 +524,11 @@ private slots:
         w.ui.boxes.clear();
         w.ui.saveNames = {missing};
         w.click(u"btnBackUpToFile"_s);
-        QCOMPARE(w.boxes(), QStringList{u"Cannot create file "_s + missing +
-                                        u": No such file or directory|"_s + kTitle + u"|error"_s});
+        // The design's text with the system's reason, which Qt gives in the window's language.
+        const QString reason =
+            QCoreApplication::translate("QIODevice", "No such file or directory");
+        QCOMPARE(w.boxes(), QStringList{u"Cannot create file "_s + missing + u": "_s + reason +
+                                        u'|' + kTitle + u"|error"_s});
         QCOMPARE(w.form.state().backupLines.size(), 28);
 
         // A file that is no plain text is refused whole, named with the reason, before
@@ -365,7 +544,11 @@ private slots:
         w.click(u"btnBackUpFormFile"_s);
         w.click(u"btnVer"_s);
         QCOMPARE(w.sent(), QStringList{u"ver"_s});
-        QCOMPARE(w.boxes(), QStringList{u"Cannot read file "_s + binary +
+        // A refusal the design does not word: Chinese, then the English meaning.
+        QCOMPARE(w.boxes(), QStringList{u"無法讀取檔案 "_s + binary +
+                                        u"：含有 NUL 位元組（第 11 個位元組），備份檔應為純文字\n"
+                                        u"Cannot read file "_s +
+                                        binary +
                                         u": it holds a NUL byte (byte 11); a backup file is plain "
                                         u"text|"_s +
                                         kTitle + u"|error"_s});
@@ -386,27 +569,53 @@ private slots:
         QCOMPARE(w.get<QLineEdit>(u"edtPtd1"_s)->text(), u"100"_s);
     }
 
-    // The real progress display: a modal window without buttons that the user cannot
-    // close, its bar following the reports, gone when the action ends.
+    // The real progress display: a modal window that the user cannot close, its bar
+    // following the reports, gone when the action ends; Cancel where the action can stop,
+    // which asks once, says that the action stops after its current step, and counts
+    // until the window closes.
+    void progressWindow_data()
+    {
+        QTest::addColumn<bool>("cancellable");
+        QTest::newRow("table transfer") << false;
+        QTest::newRow("synchronisation") << true;
+    }
     void progressWindow()
     {
+        QFETCH(bool, cancellable);
         QWidget main;
         QtUserInterface ui;
         ui.setWindows(&main, nullptr, nullptr, nullptr);
-        ui.showProgress(u"裝置→UI"_s, 0, 0);
+        ui.showProgress(u"裝置→UI"_s, 0, 0, cancellable);
         auto *shown = main.findChild<ProgressWindow *>();
         QVERIFY(shown);
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
         QCOMPARE(shown->findChild<QProgressBar *>()->maximum(), 0);
-        ui.showProgress(u"裝置→UI"_s, 3, 12);
+        ui.showProgress(u"裝置→UI"_s, 3, 12, cancellable);
         QCOMPARE(shown->findChild<QProgressBar *>()->maximum(), 12);
         QCOMPARE(shown->findChild<QProgressBar *>()->value(), 3);
         QVERIFY(!shown->close());
-        shown->reject();
+        auto *buttons = shown->findChild<QDialogButtonBox *>();
+        auto *stopping = shown->findChild<QLabel *>(u"labProgressStopping"_s);
+        QVERIFY(buttons && stopping);
+        QCOMPARE(buttons->isVisible(), cancellable);
+        QVERIFY(!stopping->isVisible());
+        QVERIFY(!ui.cancelRequested());
+        if (cancellable)
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        else
+            shown->reject();
         QVERIFY(shown->isVisible());
+        QCOMPARE(ui.cancelRequested(), cancellable);
+        QCOMPARE(stopping->isVisible(), cancellable);
+        QCOMPARE(buttons->isEnabled(), !cancellable);
         ui.endProgress();
         QVERIFY(!shown->isVisible());
+        // A new action starts without the last one's cancel.
+        ui.showProgress(u"UI→裝置"_s, 0, 5, cancellable);
+        QVERIFY(!ui.cancelRequested());
+        QVERIFY(!stopping->isVisible());
+        ui.endProgress();
     }
 
     // Timer ticks and receive events that arrive between the steps of a long action

@@ -193,7 +193,8 @@ private slots:
         QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), QString());
         QVERIFY(!w.shown(u"btnIfp"_s));
         QCOMPARE(w.get(u"btnSi1"_s)->y(), 85);
-        QCOMPARE(w.get(u"labGp"_s)->geometry(), QRect(10, 15, 120, w.get(u"labGp"_s)->height()));
+        // The label column of a row: 126 px, up to 4 px before the Set button at 140.
+        QCOMPARE(w.get(u"labGp"_s)->geometry(), QRect(10, 15, 126, w.get(u"labGp"_s)->height()));
         QVERIFY(w.shown(u"gbO1SelfTest"_s));
         QVERIFY(!w.shown(u"gbPto"_s));
 
@@ -390,7 +391,12 @@ private slots:
         w.click(u"btnComport"_s);
         QCOMPARE(w.ui.boxes.size(), 1);
         QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
-        QVERIFY(!w.ui.boxes[0].text.isEmpty());
+        // The serial layer's message, which the design does not word: Chinese, then the
+        // English meaning on its own line, whichever language the window shows.
+        const QStringList lines = w.ui.boxes[0].text.split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].contains(u"序列埠"_s), qPrintable(lines[0]));
+        QVERIFY2(lines[1].contains(u"serial port"_s, Qt::CaseInsensitive), qPrintable(lines[1]));
         QVERIFY(!w.form->link().connected());
         QCOMPARE(w.connectCaption(), u"連線"_s);
         QVERIFY(allListedControlsEnabled(w, false));

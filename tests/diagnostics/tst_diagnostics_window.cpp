@@ -4,6 +4,8 @@
 #include "app/handler_table.h"
 #include "app/main_window.h"
 #include "app/parameter_controller.h"
+#include "app/widgets/status_bar.h"
+#include "diagnostics/self_test_messages.h"
 #include "tests/diagnostics/cable_port.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
@@ -633,6 +635,35 @@ private slots:
                  error ? UserInterface::Icon::Error : UserInterface::Icon::None);
         QCOMPARE(w.testState(), 0);
         QVERIFY(w.log().isEmpty());
+    }
+
+    // The input test leaves the window usable for its four seconds; the status bar says
+    // that it runs and which of the eight combinations it tries, and shows its own text
+    // again before the result comes.
+    void inputTestShowsThatItRuns()
+    {
+        auto *port = new CablePort;
+        port->inputReplies = replyLines(rightReplies());
+        Window w(port);
+        auto *bar = w.get<StatusBar>(u"StatusBar1"_s);
+        const QString own = bar->panelText(2);
+        QVERIFY(!own.isEmpty());
+        QStringList shown;
+        w.ui.whileBoxOpen = [&](int box) {
+            if (box == 1)
+                shown.append(bar->panelText(2));
+        };
+        w.raise(u"btnSelfTestInputClick"_s, u"btnSelfTestInput"_s);
+        for (int combination = 1; combination <= SelfTestSequencer::kInputCombinations;
+             ++combination) {
+            QCOMPARE(bar->panelText(2), selfTestText::inputRunning(combination));
+            QVERIFY(bar->panelText(2).contains(QString::number(combination) + u"/8"_s));
+            w.timer(52);
+        }
+        QCOMPARE(w.ui.boxes.size(), 2);
+        QCOMPARE(w.ui.boxes[1].text, u"測試成功"_s);
+        QCOMPARE(shown, QStringList{own});
+        QCOMPARE(bar->panelText(2), own);
     }
 
     void disconnectDuringInputTest()

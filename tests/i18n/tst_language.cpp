@@ -7,14 +7,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +33,9 @@ public:
     {
         return (buttons & Ok) ? Ok : Button(buttons);
     }
+    void messageBoxWithDetails(const QString &, const QString &, Icon, const QStringList &) override
+    {
+    }
     QString openFileName(const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &) override { return {}; }
     QString askPassword() override { return {}; }
@@ -38,7 +45,8 @@ public:
     }
     void showAbout() override {}
     void deliverPendingEvents() override {}
-    void showProgress(const QString &, int, int) override {}
+    void showProgress(const QString &, int, int, bool) override {}
+    bool cancelRequested() override { return false; }
     void endProgress() override {}
 };
 
@@ -89,6 +97,41 @@ private slots:
     }
 
     void cleanup() { m_window.reset(); }
+
+    // Qt's own parts, a standard button and the file dialog's labels, speak the window's
+    // language: the texts of Qt's Traditional Chinese catalogue while Chinese is selected,
+    // Qt's English ones otherwise; and once the window is gone, English again.
+    void qtOwnTextsFollowTheWindow()
+    {
+        QTranslator catalogue;
+        QVERIFY2(catalogue.load(u"qt_zh_TW"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
+                 "Qt's catalogue qt_zh_TW (qt6-translations-l10n) is installed");
+        struct Shown {
+            QString cancel;
+            QString lookIn;
+            bool operator==(const Shown &) const = default;
+        };
+        const Shown chinese{catalogue.translate("QPlatformTheme", "Cancel"),
+                            catalogue.translate("QFileDialog", "Look in:")};
+        const Shown english{u"Cancel"_s, u"Look in:"_s};
+        QVERIFY(chinese.cancel != english.cancel && chinese.lookIn != english.lookIn);
+        QVERIFY(!chinese.cancel.isEmpty() && !chinese.lookIn.isEmpty());
+        const auto shown = [] {
+            QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+            QFileDialog dialog;
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            const auto *lookIn = dialog.findChild<QLabel *>(u"lookInLabel"_s);
+            return Shown{buttons.button(QDialogButtonBox::Cancel)->text(),
+                         lookIn ? lookIn->text() : QString()};
+        };
+        QVERIFY(shown() == chinese);
+        chooseLanguage(u"mmEnglish"_s);
+        QVERIFY(shown() == english);
+        chooseLanguage(u"mmChinese"_s);
+        QVERIFY(shown() == chinese);
+        m_window.reset();
+        QVERIFY(shown() == english);
+    }
 
     void everyNamedControlExists()
     {

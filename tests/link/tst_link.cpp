@@ -86,18 +86,26 @@ private slots:
         QTest::addColumn<bool>("groupIsRoot");
         QTest::addColumn<bool>("groupReadWrite");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("chinese");
         const QString head = QStringLiteral("Cannot open serial port /dev/ttyUSB0: ");
         const QString inUse = head + QStringLiteral("it is in use by another program.");
         const QString denied = head + QStringLiteral("permission denied.");
-        QTest::newRow("held by another program") << true << "dialout" << false << true << inUse;
-        QTest::newRow("held, owned by root") << true << "root" << true << false << inUse;
+        const QString zhHead = QStringLiteral(u"無法開啟序列埠 /dev/ttyUSB0：");
+        const QString zhInUse = zhHead + QStringLiteral(u"已被其他程式使用。");
+        const QString zhDenied = zhHead + QStringLiteral(u"權限不足。");
+        QTest::newRow("held by another program")
+            << true << "dialout" << false << true << inUse << zhInUse;
+        QTest::newRow("held, owned by root") << true << "root" << true << false << inUse << zhInUse;
         QTest::newRow("joining the group helps")
             << false << "dialout" << false << true
             << denied + QStringLiteral(" Ask an administrator to add your user to the group "
-                                       "'dialout' that owns the device, then log in again.");
-        QTest::newRow("group root") << false << "root" << true << true << denied;
-        QTest::newRow("group may only read") << false << "dialout" << false << false << denied;
-        QTest::newRow("group unknown") << false << "" << false << true << denied;
+                                       "'dialout' that owns the device, then log in again.")
+            << zhDenied + QStringLiteral(u"請系統管理員將您的帳號加入擁有此裝置的群組「dialout」，"
+                                         u"然後重新登入。");
+        QTest::newRow("group root") << false << "root" << true << true << denied << zhDenied;
+        QTest::newRow("group may only read")
+            << false << "dialout" << false << false << denied << zhDenied;
+        QTest::newRow("group unknown") << false << "" << false << true << denied << zhDenied;
     }
     void permissionErrorText()
     {
@@ -107,6 +115,7 @@ private slots:
         QFETCH(bool, groupReadWrite);
         const DeviceFileAccess access{userReadWrite, group, groupIsRoot, groupReadWrite};
         QTEST(::permissionErrorText(QStringLiteral("/dev/ttyUSB0"), access), "text");
+        QTEST(::permissionErrorChinese(QStringLiteral("/dev/ttyUSB0"), access), "chinese");
     }
 
     void logKeepsAtMost1001Lines()

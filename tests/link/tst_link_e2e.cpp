@@ -1,3 +1,4 @@
+#include "link/hardware_serial_port.h"
 #include "link/serial_error.h"
 #include "tests/support/sim_link.h"
 
@@ -15,6 +16,19 @@ class TstLinkE2e : public QObject
     Q_OBJECT
 
 private slots:
+    // The list read ahead is the system's list, and only the first call takes it.
+    void portListReadAheadIsTheSystemList()
+    {
+        const QStringList system = HardwareSerialPort().enumeratePorts();
+        HardwareSerialPort port;
+        port.startEnumeration();
+        QCOMPARE(port.enumeratePorts(), system);
+        QCOMPARE(port.enumeratePorts(), system);
+        HardwareSerialPort twice;
+        twice.startEnumeration();
+        twice.startEnumeration();
+        QCOMPARE(twice.enumeratePorts(), system);
+    }
     void replyEndings_data()
     {
         QTest::addColumn<QString>("fault");
@@ -106,6 +120,9 @@ private slots:
                                              QStringLiteral(": the device was disconnected or "
                                                             "the port was closed")),
                      qPrintable(error.text()));
+            QVERIFY2(error.chineseText().startsWith(QStringLiteral(u"序列埠 ") + s.sim.path() +
+                                                    QStringLiteral(u"：裝置已拔除或序列埠已關閉")),
+                     qPrintable(error.chineseText()));
         }
         QVERIFY(raised);
         QVERIFY(!s.link.connected());
@@ -124,6 +141,8 @@ private slots:
         } catch (const SerialError &error) {
             QCOMPARE(error.text(), QStringLiteral("Cannot open serial port ") + s.sim.path() +
                                        QStringLiteral(": it is in use by another program."));
+            QCOMPARE(error.chineseText(), QStringLiteral(u"無法開啟序列埠 ") + s.sim.path() +
+                                              QStringLiteral(u"：已被其他程式使用。"));
         }
         QVERIFY(!second.isOpen());
         QVERIFY(s.link.connected());

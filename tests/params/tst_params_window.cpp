@@ -382,10 +382,14 @@ private slots:
             QTest::keyClick(w.pane(), Qt::Key_Return);
         }
         QTRY_COMPARE(w.ui.boxes.size(), 1);
-        QVERIFY2(w.ui.boxes[0].text.startsWith(u"Serial port "_s + w.sim.path() +
-                                               u": the device was disconnected or the port "
-                                               "was closed"_s),
-                 qPrintable(w.ui.boxes[0].text));
+        // The serial layer's message: Chinese, then the English meaning on its own line.
+        const QStringList lines = w.ui.boxes[0].text.split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(u"序列埠 "_s + w.sim.path() + u"：裝置已拔除或序列埠已關閉"_s),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(u"Serial port "_s + w.sim.path() +
+                                     u": the device was disconnected or the port was closed"_s),
+                 qPrintable(lines[1]));
         QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
         QCOMPARE(captionWhileShown, u"取消連線"_s);
         QVERIFY(!w.form.link().connected());

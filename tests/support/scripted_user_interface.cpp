@@ -9,6 +9,14 @@ UserInterface::Button ScriptedUserInterface::messageBox(const QString &title, co
     return answers.isEmpty() ? Ok : answers.takeFirst();
 }
 
+void ScriptedUserInterface::messageBoxWithDetails(const QString &title, const QString &text,
+                                                  Icon icon, const QStringList &details)
+{
+    boxes.append({title, text, icon, Ok, details});
+    if (whileBoxOpen)
+        whileBoxOpen(int(boxes.size()) - 1);
+}
+
 QString ScriptedUserInterface::openFileName(const QString &filter, const QString &)
 {
     fileFilters.append(filter);
@@ -40,16 +48,24 @@ void ScriptedUserInterface::deliverPendingEvents()
         onDeliverEvents();
 }
 
-void ScriptedUserInterface::showProgress(const QString &action, int done, int total)
+void ScriptedUserInterface::showProgress(const QString &action, int done, int total,
+                                         bool cancellable)
 {
-    progress.append({action, done, total});
+    progress.append({action, done, total, cancellable});
     progressShown = true;
     if (onProgress)
         onProgress();
+}
+
+bool ScriptedUserInterface::cancelRequested()
+{
+    ++cancelAsked;
+    return cancelPressed;
 }
 
 void ScriptedUserInterface::endProgress()
 {
     ++progressEnded;
     progressShown = false;
+    cancelPressed = false;
 }

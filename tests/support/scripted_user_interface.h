@@ -16,11 +16,14 @@ public:
         QString text;
         Icon icon;
         Buttons buttons;
+        // The lines under the box's details, if it has any.
+        QStringList details = {};
     };
     struct Progress {
         QString action;
         int done;
         int total;
+        bool cancellable;
     };
     struct StatusList {
         QString caption;
@@ -43,6 +46,11 @@ public:
     std::function<void()> onDeliverEvents;
     // Runs at every progress report, after it is recorded.
     std::function<void()> onProgress;
+    // What cancelRequested answers, as if Cancel had been pressed; cleared when the
+    // progress display ends.
+    bool cancelPressed = false;
+    // How often the action asked whether Cancel was pressed.
+    int cancelAsked = 0;
 
     QList<Box> boxes;
     QList<StatusList> statusLists;
@@ -56,6 +64,8 @@ public:
 
     Button messageBox(const QString &title, const QString &text, Icon icon,
                       Buttons buttons) override;
+    void messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
+                               const QStringList &details) override;
     QString openFileName(const QString &filter, const QString &defaultSuffix) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
     QString askPassword() override;
@@ -63,6 +73,7 @@ public:
                         const QString &buttonCaption) override;
     void showAbout() override { ++aboutShown; }
     void deliverPendingEvents() override;
-    void showProgress(const QString &action, int done, int total) override;
+    void showProgress(const QString &action, int done, int total, bool cancellable) override;
+    bool cancelRequested() override;
     void endProgress() override;
 };

@@ -1,16 +1,30 @@
 // Saves a PNG of every page of the main window: disconnected in both languages, and
 // connected in both languages to simulated controllers of three device profiles, with the
-// page-trigger page in both of its modes; and the about box.
+// page-trigger page in both of its modes; the about box; and, in the Chinese window, a
+// backup as the user meets it: Qt's own Save As dialog, the progress window half-way,
+// the same window once Cancel is pressed, and the box that says what was done.
 #include "app/main_window.h"
+#include "app/qt_user_interface.h"
 #include "app/widgets/radio_group.h"
 #include "app/windows/about_window.h"
+#include "app/windows/debug_window.h"
+#include "app/windows/list_window.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tools/sim_launcher/sim_launcher.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -63,6 +77,170 @@ void switchLanguage(TForm1 &form, const QString &action)
     if (auto *item = form.control<QAction>(action))
         item->trigger();
     settle();
+}
+
+// Lets the window and a folder listing that is read in the background catch up.
+void settleFor(int ms)
+{
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The part of the virtual screen where the window is, with whatever stands over it.
+bool shootScreen(const QWidget &window, const QString &file)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    return screen &&
+           screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
+}
+
+// The real dialogs and progress window, with a hand that takes the pictures and answers
+// them: it chooses a file in the Save As dialog, presses Cancel half-way through the
+// action and closes the box that follows.
+class ShootingUserInterface : public QtUserInterface
+{
+public:
+    ShootingUserInterface(const QString &dir, const QString &savePath)
+        : m_dir(dir), m_savePath(savePath)
+    {
+    }
+
+    // The window comes into being after its user interface, so it is handed over later.
+    void setForm(TForm1 *form) { m_form = form; }
+
+    QStringList missing() const
+    {
+        QStringList names;
+        for (const char *name : {"file-dialog-zh", "progress-running-zh", "progress-cancelling-zh",
+                                 "progress-cancelled-zh"}) {
+            if (!m_taken.contains(QString::fromLatin1(name)))
+                names.append(QString::fromLatin1(name));
+        }
+        return names;
+    }
+
+    QString saveFileName(const QString &filter, const QString &defaultSuffix) override
+    {
+        auto *dialog = m_form->control<QFileDialog>(QStringLiteral("SaveDialog1"));
+        dialog->setDirectory(QFileInfo(m_savePath).absolutePath());
+        QTimer::singleShot(0, dialog, [this, dialog] {
+            settleFor(600);
+            if (dialog->grab().save(file(QStringLiteral("file-dialog-zh"))))
+                m_taken.insert(QStringLiteral("file-dialog-zh"));
+            // As a user would: the name typed, then Save.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            if (name && buttons && buttons->button(QDialogButtonBox::Save)) {
+                name->setText(QFileInfo(m_savePath).fileName());
+                buttons->button(QDialogButtonBox::Save)->click();
+            }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        return QtUserInterface::saveFileName(filter, defaultSuffix);
+    }
+
+    void showProgress(const QString &action, int done, int total, bool cancellable) override
+    {
+        QtUserInterface::showProgress(action, done, total, cancellable);
+        if (m_cancelPressed || total <= 0 || done * 2 < total)
+            return;
+        m_cancelPressed = true;
+        settleFor(200);
+        if (shootScreen(*m_form, file(QStringLiteral("progress-running-zh"))))
+            m_taken.insert(QStringLiteral("progress-running-zh"));
+        auto *buttons = m_form->findChild<QDialogButtonBox *>(QStringLiteral("btnProgressCancel"));
+        if (!buttons || !buttons->button(QDialogButtonBox::Cancel))
+            return;
+        buttons->button(QDialogButtonBox::Cancel)->click();
+        settleFor(200);
+        if (shootScreen(*m_form, file(QStringLiteral("progress-cancelling-zh"))))
+            m_taken.insert(QStringLiteral("progress-cancelling-zh"));
+    }
+
+    Button messageBox(const QString &title, const QString &text, Icon icon,
+                      Buttons buttons) override
+    {
+        QTimer::singleShot(0, [this] {
+            settleFor(300);
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (m_cancelPressed &&
+                shootScreen(*m_form, file(QStringLiteral("progress-cancelled-zh"))))
+                m_taken.insert(QStringLiteral("progress-cancelled-zh"));
+            box->accept();
+        });
+        return QtUserInterface::messageBox(title, text, icon, buttons);
+    }
+
+private:
+    QString file(const QString &stem) const { return QStringLiteral("%1/%2.png").arg(m_dir, stem); }
+
+    TForm1 *m_form = nullptr;
+    QString m_dir;
+    QString m_savePath;
+    QSet<QString> m_taken;
+    bool m_cancelPressed = false;
+};
+
+// A backup from a slow controller in the Chinese window, cancelled half-way.
+bool shootCancelledBackup(const QString &dir)
+{
+    QTextStream err(stderr);
+    SimLauncher sim;
+    QString error;
+    if (!sim.start(QCoreApplication::applicationDirPath(),
+                   {QStringLiteral("--ident"), QStringLiteral("VARO_K450 0 1 3")}, &error)) {
+        err << error << Qt::endl;
+        return false;
+    }
+    // The folder the dialog shows, the same in every run, with two earlier backups in it.
+    QDir folder(QDir::temp().filePath(QStringLiteral("varo-backups")));
+    folder.removeRecursively();
+    folder.mkpath(QStringLiteral("."));
+    for (const QString &name :
+         {QStringLiteral("K450-line1.txt"), QStringLiteral("K450-line2.txt")}) {
+        QFile earlier(folder.filePath(name));
+        if (!earlier.open(QIODevice::WriteOnly))
+            return false;
+    }
+    const QString savePath = folder.filePath(QStringLiteral("K450-line3.txt"));
+
+    ShootingUserInterface ui(dir, savePath);
+    TForm1 form(ui, nullptr, {sim.devicePath()});
+    TfrmAboutKor about(&form);
+    TfrmList list(&form);
+    TfrmDebug debug(&form);
+    ui.setWindows(&form, &about, &list, &debug);
+    ui.setForm(&form);
+    form.move(0, 0);
+    form.show();
+    form.control<QPushButton>(QStringLiteral("btnComport"))->click();
+    settle();
+    if (!form.link().connected()) {
+        err << "could not connect to the simulated controller for the backup" << Qt::endl;
+        return false;
+    }
+    // Qt's own dialog, which can be grabbed; a desktop's native one could not.
+    form.control<QFileDialog>(QStringLiteral("SaveDialog1"))
+        ->setOption(QFileDialog::DontUseNativeDialog);
+    // Replies slow enough for the half-way point to be seen: about 3 ms a byte.
+    sim.writeLine(QStringLiteral("fault slow=3000"));
+    form.control<QPushButton>(QStringLiteral("btnBackUpToFile"))->click();
+    settle();
+    form.link().close();
+    const QStringList missing = ui.missing();
+    if (!missing.isEmpty())
+        err << "not taken: " << missing.join(QStringLiteral(", ")) << Qt::endl;
+    if (QFile::exists(savePath)) {
+        err << "the cancelled backup wrote a file" << Qt::endl;
+        return false;
+    }
+    return missing.isEmpty();
 }
 
 } // namespace
@@ -121,5 +299,6 @@ int main(int argc, char *argv[])
         ok = shootPages(form, dir, stem + QStringLiteral("-en"), true) && ok;
         form.link().close();
     }
+    ok = shootCancelledBackup(dir) && ok;
     return ok ? 0 : 1;
 }
