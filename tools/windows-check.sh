@@ -19,7 +19,7 @@ cmake -S . -B "$build_dir" >/dev/null
 mkspecs=$(qtpaths6 --query QT_HOST_DATA 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6)/mkspecs
 failed=0
 checked=()
-for list in "$build_dir"/windows-check/varo-setting.txt "$build_dir"/windows-check/varo-cli.txt; do
+for list in "$build_dir"/windows-check/*.txt; do
   flags=(-fsyntax-only -std=c++20 -Wall -Wextra)
   read -r -a defines <<< "$(sed -n 's/^defines: //p' "$list")"
   read -r -a includes <<< "$(sed -n 's/^includes: //p' "$list")"
@@ -36,9 +36,7 @@ for list in "$build_dir"/windows-check/varo-setting.txt "$build_dir"/windows-che
       flags+=(-isystem "$i")
     fi
   done
-  # A library both programs link is checked once.
-  mapfile -t sources < <(grep -v '^defines: \|^includes: ' "$list" | grep . |
-                         grep -vxF -f <(printf '%s\n' "${checked[@]}" ""))
+  mapfile -t sources < <(grep -v '^defines: \|^includes: ' "$list" | grep . || true)
   checked+=("${sources[@]}")
   if [ $# -gt 0 ]; then
     only=()
@@ -56,6 +54,10 @@ for list in "$build_dir"/windows-check/varo-setting.txt "$build_dir"/windows-che
     xargs -0 -P "$(nproc)" -I{} sh -c '"$0" "$@" {} || { echo "FAILED: {}"; exit 1; }' \
       "$compiler" "${flags[@]}" || failed=1
 done
+if [ ${#checked[@]} -eq 0 ]; then
+  echo "windows-check: no sources listed in $build_dir/windows-check" >&2
+  exit 1
+fi
 if [ "$failed" -ne 0 ]; then
   echo "windows-check: some sources do not compile for Windows" >&2
   exit 1
