@@ -12,6 +12,7 @@
 #include "device/identification.h"
 #include "device/line_stacking.h"
 #include "link/speeds.h"
+#include "params/profile_set.h"
 #include "params/sync_scope.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -46,10 +46,10 @@ MemoryValueSlots &startControls(const ParamRow &row)
     static const MemoryValueSlots start;
     static MemoryValueSlots controls;
     for (const ParamValue &value : row.values) {
-        for (const QString &name : value.slotNames) {
-            controls.setText(name, start.text(name));
-            controls.setIndex(name, start.index(name));
-            controls.setChecked(name, start.checked(name));
+        for (const SlotRef &slot : value.slotRefs) {
+            controls.setText(slot, start.text(slot));
+            controls.setIndex(slot, start.index(slot));
+            controls.setChecked(slot, start.checked(slot));
         }
     }
     return controls;
