@@ -45,6 +45,8 @@ void TablePictureStrip::paintEvent(QPaintEvent *)
     if (bottom <= top)
         return;
 
+    if (m_picture.ticks.empty() && m_picture.notPositions == 0)
+        return;
     painter.setPen(ink);
     painter.drawLine(axisX, top, axisX, bottom);
     const int labelWidth = width() - 2;

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -324,6 +325,10 @@ int main(int argc, char *argv[])
     {
         ScriptedUserInterface ui;
         TForm1 form(ui);
+        // A table with a position lower than the one before it, a repeated one and a line
+        // that is no position, for the picture beside the editor.
+        form.control<QPlainTextEdit>(QStringLiteral("memPtTable"))
+            ->setPlainText(QStringLiteral("0\n100\n200\n150\n300\n300\n400\n45O"));
         form.show();
         settle();
         ok = shootPages(form, dir, QStringLiteral("zh")) && ok;
