@@ -15,6 +15,7 @@
 #include "device/identification.h"
 #include "device/speed_change.h"
 #include "i18n/state_texts.h"
+#include "link/serial_error.h"
 #include "params/integer_conversion.h"
 
 #include <QAction>
@@ -68,7 +69,12 @@ void ConnectionController::followPorts()
 {
     if (m_ctx.link.connected())
         return;
-    refreshPorts();
+    // A system that cannot list its ports would otherwise raise a box every second; the
+    // list stays as it was, and giving the selector the focus still shows the error.
+    try {
+        refreshPorts();
+    } catch (const SerialError &) {
+    }
 }
 
 // The selected port is kept by its name, not its place: with adapters plugged in and out

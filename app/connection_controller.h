@@ -14,7 +14,8 @@ public:
 
     void cbComportEnter();
     // Brings the port list up to date while the port is closed; nothing is asked of the
-    // system while it is open. Raised when the list opens and once a second.
+    // system while it is open. Raised when the list opens and once a second; a port list
+    // the system cannot give leaves the list as it was, unreported.
     void followPorts();
     void btnComportClick();
     void showConnectionState();

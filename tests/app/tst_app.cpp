@@ -557,6 +557,13 @@ void TestApp::handlerErrorsAreShownAndTheWindowGoesOn()
     QCOMPARE(m_ui->boxes.at(0).text, u"no port list"_s);
     QCOMPARE(m_ui->boxes.at(0).icon, UserInterface::Icon::Error);
 
+    // The once-a-second reading stays quiet and keeps the list; the box came once.
+    const int enumerations = m_port->enumerations;
+    QVERIFY(QMetaObject::invokeMethod(m_form->control<QTimer>(u"timPortList"_s), "timeout"));
+    QVERIFY(m_port->enumerations > enumerations);
+    QCOMPARE(m_ui->boxes.size(), 1);
+    QCOMPARE(combo->count(), 2);
+
     m_port->failEnumeration = false;
     QVERIFY(m_form->runNamedHandler(u"cbComportEnter"_s, combo));
     QCOMPARE(m_ui->boxes.size(), 1);
