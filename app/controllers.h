@@ -7,6 +7,7 @@
 #include "app/parameter_controller.h"
 #include "app/ptable_controller.h"
 #include "app/sync_controller.h"
+#include "app/traffic_log_controller.h"
 
 #include <tuple>
 
@@ -28,9 +29,10 @@ private:
 
 // Every controller of the main window; a new controller is one more entry here. None of
 // them touches another while it is built, so the order of building does not matter.
-class Controllers : public ControllerSet<LanguageController, ConnectionController,
-                                         ParameterController, SyncController, BackupController,
-                                         PtableController, DiagnosticsController>
+class Controllers
+    : public ControllerSet<LanguageController, ConnectionController, ParameterController,
+                           SyncController, BackupController, PtableController,
+                           DiagnosticsController, TrafficLogController>
 {
 public:
     using ControllerSet::ControllerSet;

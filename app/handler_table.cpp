@@ -151,6 +151,7 @@ std::vector<HandlerRow> makeTable()
         {HANDLER(ConnectionController, cbComportEnter), E::FocusEnter, {u"cbComport"_s}},
         {HANDLER(ConnectionController, btnComportClick), E::Click, {u"btnComport"_s}},
         {HANDLER(ConnectionController, btnRs485SetClick), E::Click, {u"btnRs485Set"_s}},
+        {HANDLER(ConnectionController, btnRs485ScanClick), E::Click, {u"btnRs485Scan"_s}},
         {HANDLER(ConnectionController, cbCmdSumSelect), E::Pick, {u"cbCmdSum"_s}},
         {HANDLER(PtableController, rgPtmClick), E::SelectionChange, {u"rgPtm"_s}},
         {HANDLER(PtableController, rgPageTriggerTableSelectClick),

@@ -1,4 +1,5 @@
 #include "app/application_identity.h"
+#include "app/controllers.h"
 #include "app/debug_password.h"
 #include "app/main_window.h"
 #include "app/mapped_probe.h"
@@ -7,6 +8,8 @@
 #include "varo_version.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
@@ -20,13 +23,14 @@ namespace
 
 struct Options {
     QStringList ports;
+    QString logPath;
     bool demo = false;
     bool setDebugPassword = false;
 };
 
 void printUsage(FILE *out)
 {
-    std::fputs("Usage: varo-setting [--port PATH]... [--demo]\n"
+    std::fputs("Usage: varo-setting [--port PATH]... [--demo] [--log FILE]\n"
                "  or:  varo-setting --set-debug-password   (reads the new code from stdin)\n"
                "The window that configures and tests VARO position-trigger controllers over\n"
                "a serial line.\n"
@@ -34,6 +38,7 @@ void printUsage(FILE *out)
                "Options:\n"
                "  --port PATH            list PATH first among the serial ports (repeatable)\n"
                "  --demo                 start the simulated controller and list it first\n"
+               "  --log FILE             append the serial traffic to FILE, with times\n"
                "  --set-debug-password   store a new Debug page code: lower-case letters only\n"
                "  --version              show the program's name and version\n"
                "  --help                 show this text\n",
@@ -49,6 +54,10 @@ int parseOptions(int argc, char **argv, Options &options)
             options.ports.append(QString::fromLocal8Bit(argv[++i]));
         } else if (arg.startsWith(u"--port="_s)) {
             options.ports.append(arg.mid(7));
+        } else if (arg == u"--log"_s && i + 1 < argc) {
+            options.logPath = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg.startsWith(u"--log="_s)) {
+            options.logPath = arg.mid(6);
         } else if (arg == u"--demo"_s) {
             options.demo = true;
         } else if (arg == u"--set-debug-password"_s) {
@@ -107,6 +116,10 @@ int runWindow(QApplication &app, const Options &options)
 
     QtUserInterface ui;
     TForm1 form(ui, nullptr, ports);
+    if (!options.logPath.isEmpty())
+        form.controller<TrafficLogController>().startLogFile(
+            options.logPath, QDateTime::currentDateTime(),
+            form.control<QComboBox>(u"cbComport"_s)->currentText());
     // The about box, the status list and the password dialog are made when first shown.
     ui.setMainWindow(&form);
 

@@ -7,6 +7,7 @@
 #include "app/debug_password.h"
 #include "app/handler_table.h"
 #include "app/widgets/status_bar.h"
+#include "app/widgets/table_picture_strip.h"
 #include "link/hardware_serial_port.h"
 #include "link/serial_error.h"
 
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -97,6 +99,13 @@ void TForm1::buildFrame()
     auto *pages = control<QTabWidget>(u"pcControl"_s);
     pages->setTabVisible(pages->indexOf(control<QWidget>(u"tsPage6"_s)), false);
     control<StatusBar>(u"StatusBar1"_s)->setPanelText(2, u"VARO setting utility"_s);
+    // The picture of the table being edited, in the free room left of the table's buttons
+    // and above the interval generator (which the caption fits moved up to 160).
+    auto *strip = new TablePictureStrip(control<QPlainTextEdit>(u"memPtTable"_s),
+                                        control<QWidget>(u"gbPtTable"_s));
+    strip->setObjectName(u"pbPtTable"_s);
+    strip->setGeometry(8, 20, 96, 136);
+    m_ctx.names.add(strip);
     // The Clear button floats over the log and must stay above it.
     control<QWidget>(u"btnUartListClear"_s)->raise();
 }
@@ -137,6 +146,9 @@ void TForm1::buildComponents()
     addTimer(u"Timer1"_s, 10);
     addTimer(u"timPtPulse"_s, 1);
     addTimer(u"timLtPulse"_s, 1);
+    // Reads the system's ports once a second while the port is closed.
+    addTimer(u"timPortList"_s, 1000);
+    control<QTimer>(u"timPortList"_s)->setTimerType(Qt::CoarseTimer);
 
     // A file dialog takes a good part of start-up to make and is seldom opened: each is
     // made when first looked up, and kept from then on.

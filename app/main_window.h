@@ -64,6 +64,7 @@ private:
     void buildMenu();
     void buildComponents();
     void wireEvents();
+    void wireLogMenu();
     void wire(const HandlerRow &row, QObject *sender, const Binding &binding);
     void fire(const HandlerRow &row, const HandlerEvent &event);
     // Errors that escape a handler end it; the user sees their text, the window goes on.

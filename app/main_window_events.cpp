@@ -2,6 +2,7 @@
 
 #include "app/controllers.h"
 #include "app/handler_table.h"
+#include "app/widgets/combo_box.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
 #include "app/widgets/status_bar.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -45,6 +47,39 @@ void TForm1::wireEvents()
         connect(way, &RadioGroup::clicked, this, [this] {
             runHandler([this] { controller<ConnectionController>().rgComportClick(); });
         });
+    // The port list follows adapters plugged in and out while the port is closed.
+    const auto followPorts = [this] {
+        runHandler([this] { controller<ConnectionController>().followPorts(); });
+    };
+    if (auto *ports = control<ComboBox>(u"cbComport"_s))
+        connect(ports, &ComboBox::popupAboutToOpen, this, followPorts);
+    connect(control<QTimer>(u"timPortList"_s), &QTimer::timeout, this, followPorts);
+    wireLogMenu();
+}
+
+// The log pane's context menu: copy, save and clear, named in the window's language.
+void TForm1::wireLogMenu()
+{
+    auto *pane = control<LogPane>(u"mmUartList"_s);
+    auto *menu = new QMenu(pane);
+    menu->setObjectName(u"pmUartList"_s);
+    m_ctx.names.add(menu);
+    const auto addEntry = [this, menu](const QString &name, void (TrafficLogController::*run)()) {
+        QAction *action = menu->addAction(QString());
+        action->setObjectName(name);
+        m_ctx.names.add(action);
+        connect(action, &QAction::triggered, this, [this, run] {
+            runHandler([this, run] { (controller<TrafficLogController>().*run)(); });
+        });
+    };
+    addEntry(u"miLogCopy"_s, &TrafficLogController::copyLog);
+    addEntry(u"miLogSave"_s, &TrafficLogController::saveLog);
+    addEntry(u"miLogClear"_s, &TrafficLogController::clearLog);
+    connect(menu, &QMenu::aboutToShow, this,
+            [this] { controller<TrafficLogController>().nameLogMenu(); });
+    pane->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane, &QWidget::customContextMenuRequested, this,
+            [pane, menu](const QPoint &at) { menu->popup(pane->viewport()->mapToGlobal(at)); });
 }
 
 void TForm1::wire(const HandlerRow &row, QObject *sender, const Binding &binding)

@@ -7,9 +7,15 @@
 #include "app/windows/progress_window.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -166,6 +172,35 @@ void QtUserInterface::showStatusList(const QString &caption, const QString &head
 {
     if (TfrmList *window = list())
         window->showList(caption, heading, lines, buttonCaption);
+}
+
+int QtUserInterface::chooseFromList(const QString &caption, const QString &heading,
+                                    const QStringList &items, const QString &chooseCaption,
+                                    const QString &cancelCaption)
+{
+    QDialog dialog(m_mainWindow);
+    dialog.setObjectName(u"dlgChooseFromList"_s);
+    dialog.setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(heading, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(u"lbChoices"_s);
+    list->addItems(items);
+    list->setCurrentRow(items.isEmpty() ? -1 : 0);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *choose = buttons->addButton(chooseCaption, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancelCaption, QDialogButtonBox::RejectRole);
+    choose->setEnabled(!items.isEmpty());
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
 }
 
 void QtUserInterface::showAbout()

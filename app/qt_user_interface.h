@@ -30,6 +30,8 @@ public:
     QString askPassword() override;
     void showStatusList(const QString &caption, const QString &heading, const QStringList &lines,
                         const QString &buttonCaption) override;
+    int chooseFromList(const QString &caption, const QString &heading, const QStringList &items,
+                       const QString &chooseCaption, const QString &cancelCaption) override;
     void showAbout() override;
     void deliverPendingEvents() override;
     void showProgress(const QString &action, int done, int total, bool cancellable) override;

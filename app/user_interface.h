@@ -47,6 +47,13 @@ public:
     virtual void showStatusList(const QString &caption, const QString &heading,
                                 const QStringList &lines, const QString &buttonCaption) = 0;
 
+    // Shows a modal list to choose one item from, with a caption, a heading above the list
+    // and the captions of the choosing and the cancelling button; returns the chosen item's
+    // index, or -1 when the user cancelled.
+    virtual int chooseFromList(const QString &caption, const QString &heading,
+                               const QStringList &items, const QString &chooseCaption,
+                               const QString &cancelCaption) = 0;
+
     // Shows the about box modally.
     virtual void showAbout() = 0;
 

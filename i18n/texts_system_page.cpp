@@ -13,6 +13,7 @@ void addConnectionTexts(TableBuilder &t)
     t.connectButton(u"btnComport"_s);
     t.caption(u"gbRs485"_s, u"RS485 ID 選擇"_s, u"RS485 ID selection"_s);
     t.caption(u"btnRs485Set"_s, u"設定"_s, u"Setting"_s);
+    t.caption(u"btnRs485Scan"_s, u"掃描"_s, u"Scan"_s);
     const QStringList ids = countingList(1, 9);
     t.choices(u"cbRs485Set"_s, ids, ids);
     t.idLabel(u"labRs485Set"_s);

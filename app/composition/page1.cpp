@@ -67,6 +67,10 @@ void addConnectionGroups(ControlTable &t)
         {u"cbRs485Set"_s, ControlKind::ComboBox, u"gbRs485"_s, QRect(8, 33, 60, 21), {}, Editable});
     t.push_back(
         {u"btnRs485Set"_s, ControlKind::Button, u"gbRs485"_s, QRect(196, 31, 76, 25), u"設定"_s});
+    // Finds the units on the bus; in the free room between the ID box and Set, below the
+    // ID label.
+    t.push_back(
+        {u"btnRs485Scan"_s, ControlKind::Button, u"gbRs485"_s, QRect(116, 33, 76, 23), u"掃描"_s});
 
     t.push_back({u"gbComportSpeed"_s, ControlKind::GroupBox, u"tsPage1"_s, QRect(10, 150, 300, 80),
                  u"連線速度"_s});

@@ -39,6 +39,7 @@ QString ComboBox::shownText() const
 
 void ComboBox::showPopup()
 {
+    emit popupAboutToOpen();
     // The rows of the open list draw their texts with the list's own margins, which the
     // view's hint for its column includes.
     QAbstractItemView *list = view();

@@ -22,6 +22,10 @@ public:
 
     void showPopup() override;
 
+signals:
+    // Raised just before the list opens, so that its items can be brought up to date.
+    void popupAboutToOpen();
+
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -1,4 +1,5 @@
 #include "app/composition/composition.h"
+#include "app/controllers.h"
 #include "app/debug_password.h"
 #include "app/handler_table.h"
 #include "app/main_window.h"
@@ -15,13 +16,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +36,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTimeZone>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -44,9 +50,11 @@ class FlakyPort : public ScriptedPort
 {
 public:
     bool failEnumeration = false;
+    int enumerations = 0;
 
     QStringList enumeratePorts() override
     {
+        ++enumerations;
         if (failEnumeration)
             throw SerialError(u"no port list"_s);
         return ScriptedPort::enumeratePorts();
@@ -146,7 +154,10 @@ private slots:
     void namesAreUnique();
 
     void freshStart();
-    void portListKeepsIndexAndPutsExtraPortsFirst();
+    void portListKeepsNameAndPutsExtraPortsFirst();
+    void portListFollowsPluggingWhileDisconnected_data();
+    void portListFollowsPluggingWhileDisconnected();
+    void portListIsNotReadWhileConnected();
 
     void passwordUnlocksAndLocks_data();
     void passwordUnlocksAndLocks();
@@ -159,6 +170,12 @@ private slots:
     void handlerErrorsAreShownAndTheWindowGoesOn();
     void statusListShowsWhatItIsGiven();
     void logPaneFollowsTheTrafficLog();
+    void logMenuIsNamedInTheWindowsLanguage();
+    void logMenuSavesTheLinesWithTheirTimes();
+    void logMenuTellsAFailedSave();
+    void logMenuCopiesAndClears();
+    void logFileAppendsTheTrafficAfterAHeadLine();
+    void logFileThatCannotBeWrittenIsToldOnce();
     void allFilesFilterShowsEveryFile_data();
     void allFilesFilterShowsEveryFile();
     void fileDialogsAreMadeOnFirstLookUpAndKept();
@@ -269,20 +286,25 @@ void TestApp::freshStart()
     QVERIFY(!m_port->isOpen());
 }
 
-void TestApp::portListKeepsIndexAndPutsExtraPortsFirst()
+void TestApp::portListKeepsNameAndPutsExtraPortsFirst()
 {
     auto *combo = m_form->control<QComboBox>(u"cbComport"_s);
     combo->setCurrentIndex(1);
     m_port->ports = {u"/dev/ttyACM0"_s, u"/dev/ttyS0"_s, u"/dev/ttyS1"_s};
     m_form->runNamedHandler(u"cbComportEnter"_s, combo);
-    // The index is kept, so the selection moves to another name.
-    QCOMPARE(combo->currentIndex(), 1);
-    QCOMPARE(combo->currentText(), u"/dev/ttyS0"_s);
+    // A port that appeared in front moves the chosen one down; the choice stays with it.
+    QCOMPARE(combo->currentText(), u"/dev/ttyS1"_s);
+    QCOMPARE(combo->currentIndex(), 2);
 
     m_port->ports.clear();
     m_form->runNamedHandler(u"cbComportEnter"_s, combo);
     QCOMPARE(combo->count(), 0);
     QCOMPARE(combo->currentIndex(), -1);
+
+    // With nothing selected before, the first port is selected.
+    m_port->ports = {u"/dev/ttyS0"_s, u"/dev/ttyS1"_s};
+    m_form->runNamedHandler(u"cbComportEnter"_s, combo);
+    QCOMPARE(combo->currentIndex(), 0);
 
     auto *port = new ScriptedPort;
     port->ports = {u"/dev/ttyS0"_s};
@@ -291,6 +313,98 @@ void TestApp::portListKeepsIndexAndPutsExtraPortsFirst()
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->itemText(0), u"/tmp/sim-pty"_s);
     QCOMPARE(list->currentIndex(), 0);
+    // The command line's path stays first when the system's ports change.
+    port->ports = {u"/dev/ttyACM0"_s, u"/dev/ttyS0"_s};
+    form.context().controllers->get<ConnectionController>().followPorts();
+    QCOMPARE(list->itemText(0), u"/tmp/sim-pty"_s);
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->currentText(), u"/tmp/sim-pty"_s);
+}
+
+void TestApp::portListFollowsPluggingWhileDisconnected_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("plugged");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<bool>("viaTimer");
+    // Before: /dev/ttyS0, /dev/ttyUSB0.
+    QTest::newRow("one plugged in front")
+        << u"/dev/ttyUSB0"_s << QStringList{u"/dev/ttyACM0"_s, u"/dev/ttyS0"_s, u"/dev/ttyUSB0"_s}
+        << u"/dev/ttyUSB0"_s << QString() << true;
+    QTest::newRow("one in front pulled") << u"/dev/ttyUSB0"_s << QStringList{u"/dev/ttyUSB0"_s}
+                                         << u"/dev/ttyUSB0"_s << QString() << false;
+    QTest::newRow("the chosen one pulled")
+        << u"/dev/ttyUSB0"_s << QStringList{u"/dev/ttyACM0"_s, u"/dev/ttyS0"_s} << u"/dev/ttyACM0"_s
+        << u"/dev/ttyUSB0"_s << true;
+    QTest::newRow("all pulled") << u"/dev/ttyS0"_s << QStringList{} << QString() << u"/dev/ttyS0"_s
+                                << false;
+}
+
+// The list is read when it opens and on the timer's tick; both reach the same refresh.
+void TestApp::portListFollowsPluggingWhileDisconnected()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, plugged);
+    QFETCH(QString, selected);
+    QFETCH(QString, gone);
+    QFETCH(bool, viaTimer);
+    auto *bar = m_form->control<StatusBar>(u"StatusBar1"_s);
+    const QString before = bar->panelText(2);
+    auto *follow = m_form->control<QTimer>(u"timPortList"_s);
+    QVERIFY(follow->isActive());
+    QCOMPARE(follow->interval(), 1000);
+
+    m_port->ports = {u"/dev/ttyS0"_s, u"/dev/ttyUSB0"_s};
+    auto *combo = m_form->control<QComboBox>(u"cbComport"_s);
+    combo->showPopup();
+    combo->hidePopup();
+    combo->setCurrentIndex(combo->findText(chosen));
+    QCOMPARE(combo->currentText(), chosen);
+
+    m_port->ports = plugged;
+    const int enumerations = m_port->enumerations;
+    if (viaTimer) {
+        QVERIFY(QMetaObject::invokeMethod(follow, "timeout"));
+    } else {
+        combo->showPopup();
+        combo->hidePopup();
+    }
+    QVERIFY(m_port->enumerations > enumerations);
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown.append(combo->itemText(i));
+    QCOMPARE(shown, plugged);
+    QCOMPARE(combo->currentText(), selected);
+    if (gone.isEmpty()) {
+        QCOMPARE(bar->panelText(2), before);
+    } else {
+        const QString note = bar->panelText(2);
+        QVERIFY2(note.contains(gone) && note.contains(u"已移除"_s) && note.contains(u"is gone"_s),
+                 qPrintable(note));
+        // Chinese first, then English.
+        QVERIFY(note.indexOf(u"已移除"_s) < note.indexOf(u"is gone"_s));
+    }
+}
+
+void TestApp::portListIsNotReadWhileConnected()
+{
+    m_port->open(9600);
+    auto &connection = m_form->context().controllers->get<ConnectionController>();
+    connection.showConnectionState();
+    QVERIFY(!m_form->control<QTimer>(u"timPortList"_s)->isActive());
+    auto *combo = m_form->control<QComboBox>(u"cbComport"_s);
+    m_port->ports = {u"/dev/ttyACM0"_s};
+    const int enumerations = m_port->enumerations;
+    connection.followPorts();
+    QCOMPARE(m_port->enumerations, enumerations);
+    QCOMPARE(combo->count(), 2);
+
+    m_port->close();
+    connection.showConnectionState();
+    QVERIFY(m_form->control<QTimer>(u"timPortList"_s)->isActive());
+    connection.followPorts();
+    QCOMPARE(combo->count(), 1);
 }
 
 void TestApp::passwordUnlocksAndLocks_data()
@@ -443,6 +557,13 @@ void TestApp::handlerErrorsAreShownAndTheWindowGoesOn()
     QCOMPARE(m_ui->boxes.at(0).text, u"no port list"_s);
     QCOMPARE(m_ui->boxes.at(0).icon, UserInterface::Icon::Error);
 
+    // The once-a-second reading stays quiet and keeps the list; the box came once.
+    const int enumerations = m_port->enumerations;
+    QVERIFY(QMetaObject::invokeMethod(m_form->control<QTimer>(u"timPortList"_s), "timeout"));
+    QVERIFY(m_port->enumerations > enumerations);
+    QCOMPARE(m_ui->boxes.size(), 1);
+    QCOMPARE(combo->count(), 2);
+
     m_port->failEnumeration = false;
     QVERIFY(m_form->runNamedHandler(u"cbComportEnter"_s, combo));
     QCOMPARE(m_ui->boxes.size(), 1);
@@ -487,6 +608,158 @@ void TestApp::logPaneFollowsTheTrafficLog()
 
     m_form->trafficLog().clear();
     QVERIFY(pane->toPlainText().isEmpty());
+}
+
+namespace
+{
+
+// Lines stamped 10:00:00.005, 10:00:01.250, ... in turn, at +08:00.
+void useSteppedClock(TrafficLog &log)
+{
+    auto step = std::make_shared<int>(0);
+    log.setClock([step] {
+        static const int offsetsMs[] = {5, 1250, 61999, 3600000};
+        const QDateTime start(QDate(2026, 12, 15), QTime(10, 0), QTimeZone(8 * 3600));
+        return start.addMSecs(offsetsMs[(*step)++ % 4]);
+    });
+}
+
+QAction *logMenuEntry(TForm1 &form, const QString &name)
+{
+    // The menu names its entries as it opens.
+    emit form.control<QMenu>(u"pmUartList"_s)->aboutToShow();
+    return form.control<QAction>(name);
+}
+
+} // namespace
+
+void TestApp::logMenuIsNamedInTheWindowsLanguage()
+{
+    QCOMPARE(logMenuEntry(*m_form, u"miLogCopy"_s)->text(), u"複製"_s);
+    QCOMPARE(logMenuEntry(*m_form, u"miLogSave"_s)->text(), u"存檔…"_s);
+    QCOMPARE(logMenuEntry(*m_form, u"miLogClear"_s)->text(), u"清除"_s);
+    m_form->control<QAction>(u"mmEnglish"_s)->trigger();
+    QCOMPARE(logMenuEntry(*m_form, u"miLogCopy"_s)->text(), u"Copy"_s);
+    QCOMPARE(logMenuEntry(*m_form, u"miLogSave"_s)->text(), u"Save log…"_s);
+    QCOMPARE(logMenuEntry(*m_form, u"miLogClear"_s)->text(), u"Clear"_s);
+    QCOMPARE(m_form->control<QPlainTextEdit>(u"mmUartList"_s)->contextMenuPolicy(),
+             Qt::CustomContextMenu);
+}
+
+void TestApp::logMenuSavesTheLinesWithTheirTimes()
+{
+    TrafficLog &log = m_form->trafficLog();
+    useSteppedClock(log);
+    log.logLine(u"ver"_s);
+    log.logLine(u"VARO_K410 0 2 5"_s);
+    log.logLine(u"ptp 2 1"_s);
+    log.logLine(u"答\x01"_s);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bench.log"_s);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older log that is much longer than the new one\n\n\n\n\n\n\n\n\n\n\n\n\n");
+    }
+    m_ui->saveNames = {path};
+    logMenuEntry(*m_form, u"miLogSave"_s)->trigger();
+
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray expected = "10:00:00.005  ver\n"
+                                "10:00:01.250  VARO_K410 0 2 5\n"
+                                "10:01:01.999  ptp 2 1\n"
+                                "11:00:00.000  \xE7\xAD\x94\\x01\n";
+    QCOMPARE(saved.readAll(), expected);
+    QVERIFY(m_ui->boxes.isEmpty());
+    QVERIFY(m_form->control<StatusBar>(u"StatusBar1"_s)->panelText(2).contains(path));
+
+    // Cancelling the dialog writes nothing.
+    log.logLine(u"later"_s);
+    logMenuEntry(*m_form, u"miLogSave"_s)->trigger();
+    QVERIFY(saved.seek(0));
+    QCOMPARE(saved.readAll(), expected);
+}
+
+void TestApp::logMenuTellsAFailedSave()
+{
+    m_form->trafficLog().logLine(u"ver"_s);
+    QTemporaryDir dir;
+    m_ui->saveNames = {dir.filePath(u"no-such-folder/bench.log"_s)};
+    logMenuEntry(*m_form, u"miLogSave"_s)->trigger();
+    QCOMPARE(m_ui->boxes.size(), 1);
+    QCOMPARE(m_ui->boxes[0].icon, UserInterface::Icon::Error);
+    QVERIFY2(m_ui->boxes[0].text.contains(u"bench.log"_s), qPrintable(m_ui->boxes[0].text));
+    QVERIFY(!QFile::exists(dir.filePath(u"no-such-folder/bench.log"_s)));
+}
+
+void TestApp::logMenuCopiesAndClears()
+{
+    auto *pane = m_form->control<QPlainTextEdit>(u"mmUartList"_s);
+    m_form->trafficLog().logLine(u"ver"_s);
+    m_form->trafficLog().logLine(u"VARO_K410 0 2 5"_s);
+    QGuiApplication::clipboard()->clear();
+    logMenuEntry(*m_form, u"miLogCopy"_s)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"ver\nVARO_K410 0 2 5"_s);
+
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+    logMenuEntry(*m_form, u"miLogCopy"_s)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"ver"_s);
+
+    logMenuEntry(*m_form, u"miLogClear"_s)->trigger();
+    QCOMPARE(m_form->trafficLog().lineCount(), 0);
+    QVERIFY(pane->toPlainText().isEmpty());
+}
+
+void TestApp::logFileAppendsTheTrafficAfterAHeadLine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"traffic.log"_s);
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("# an earlier run\n");
+    }
+    TrafficLog &log = m_form->trafficLog();
+    useSteppedClock(log);
+    const QDateTime start(QDate(2026, 12, 15), QTime(9, 59, 58), QTimeZone(8 * 3600));
+    m_form->context().controllers->get<TrafficLogController>().startLogFile(path, start,
+                                                                            u"/dev/ttyUSB0"_s);
+    log.logLine(u"ver"_s);
+    log.logLine(u"VARO_K410 0 2 5"_s);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = "# an earlier run\n"
+                                "# varo-setting " +
+                                QByteArray(varo::kVersion) +
+                                " 2026-12-15T09:59:58+08:00 /dev/ttyUSB0\n"
+                                "10:00:00.005  ver\n"
+                                "10:00:01.250  VARO_K410 0 2 5\n";
+    QCOMPARE(file.readAll(), expected);
+    QVERIFY(m_form->control<StatusBar>(u"StatusBar1"_s)->panelText(2) == u"VARO setting utility"_s);
+}
+
+void TestApp::logFileThatCannotBeWrittenIsToldOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"no-such-folder/traffic.log"_s);
+    auto *bar = m_form->control<StatusBar>(u"StatusBar1"_s);
+    m_form->context().controllers->get<TrafficLogController>().startLogFile(
+        path, QDateTime::currentDateTime(), u"/dev/ttyS0"_s);
+    const QString note = bar->panelText(2);
+    QVERIFY2(note.contains(u"記錄檔"_s) && note.contains(u"log file"_s) && note.contains(path),
+             qPrintable(note));
+    bar->setPanelText(2, u"told"_s);
+    m_form->trafficLog().logLine(u"ver"_s);
+    QCOMPARE(bar->panelText(2), u"told"_s);
+    // The window goes on: the line is in the log and the pane.
+    QCOMPARE(m_form->trafficLog().lines(), QStringList{u"ver"_s});
+    QVERIFY(m_ui->boxes.isEmpty());
 }
 
 void TestApp::allFilesFilterShowsEveryFile_data()

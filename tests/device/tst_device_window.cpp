@@ -316,6 +316,115 @@ private slots:
         QCOMPARE(w.form->link().rs485Id(), 1);
     }
 
+    // The bus IDs the traffic log shows asked ("ver N") from line from on.
+    static QStringList askedIds(const Window &w, int from)
+    {
+        QStringList asked;
+        for (const QString &line : w.form->trafficLog().lines().mid(from)) {
+            if (line.startsWith(u"ver "_s))
+                asked.append(line.mid(4));
+        }
+        return asked;
+    }
+
+    static QStringList idsOneToNine()
+    {
+        QStringList ids;
+        for (int id = 1; id <= 9; ++id)
+            ids.append(QString::number(id));
+        return ids;
+    }
+
+    void scanButtonIsOfferedOnTheBusWay()
+    {
+        Window w(new ScriptedPort);
+        auto *scan = w.get<QPushButton>(u"btnRs485Scan"_s);
+        QVERIFY(!scan->isEnabled());
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(1);
+        QVERIFY(scan->isEnabled());
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(0);
+        QVERIFY(!scan->isEnabled());
+        QCOMPARE(scan->text(), u"掃描"_s);
+        w.form->control<QAction>(u"mmEnglish"_s)->trigger();
+        QCOMPARE(scan->text(), u"Scan"_s);
+    }
+
+    // Disconnected, the scan tries the speeds in turn on the selected port, lists the
+    // units found and puts the chosen one's ID into the ID box; nothing else changes.
+    void scanWhileDisconnectedFillsTheIdBox()
+    {
+        Window w({u"--rs485"_s, u"--speed"_s, u"2"_s, u"--unit"_s, u"2=VARO_K410 0 2 5"_s,
+                  u"--unit"_s, u"5=VARO_M410_V20 0 2 5"_s, u"--unit"_s, u"12=VARO_K410 0 1 1"_s});
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(1);
+        auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
+        const QString idBefore = ids->currentText();
+        const QString labelBefore = w.get<QLabel>(u"labRs485Set"_s)->text();
+        w.ui.choices = {1};
+        w.click(u"btnRs485Scan"_s);
+
+        QCOMPARE(w.ui.boxes.size(), 0);
+        QCOMPARE(w.ui.choiceLists.size(), 1);
+        QCOMPARE(w.ui.choiceLists[0].items, (QStringList{u"2 VARO_K410 0 2 5 profile 7"_s,
+                                                         u"5 VARO_M410_V20 0 2 5 profile 9"_s}));
+        QCOMPARE(w.ui.choiceLists[0].caption, u"掃描"_s);
+        QCOMPARE(ids->currentText(), u"5"_s);
+        QVERIFY(idBefore != u"5"_s);
+        // Three speeds were asked, every ID at each, in order; 12 is past the box's list.
+        QCOMPARE(askedIds(w, 0), idsOneToNine() + idsOneToNine() + idsOneToNine());
+        QVERIFY(!w.ui.progress.isEmpty());
+        QCOMPARE(w.ui.progressEnded, 1);
+
+        QVERIFY(!w.form->link().connected());
+        QCOMPARE(w.form->link().rs485Id(), 1);
+        QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), labelBefore);
+        QCOMPARE(ids->count(), 9);
+        QCOMPARE(w.connectCaption(), u"連線"_s);
+    }
+
+    // Connected, the link's speed is scanned as it is; cancelling the list changes nothing.
+    void scanWhileConnectedKeepsTheConnection()
+    {
+        Window w({u"--rs485"_s, u"--unit"_s, u"1=VARO_K410 0 2 5"_s, u"--unit"_s,
+                  u"3=VARO_M410_V20 0 2 5"_s});
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(1);
+        w.click(u"btnComport"_s);
+        QVERIFY(w.form->link().connected());
+        const int boxes = w.ui.boxes.size();
+        const int from = w.form->trafficLog().lineCount();
+        auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
+        const QString idBefore = ids->currentText();
+        const QString labelBefore = w.get<QLabel>(u"labRs485Set"_s)->text();
+        w.click(u"btnRs485Scan"_s);
+
+        QCOMPARE(w.ui.boxes.size(), boxes);
+        QCOMPARE(w.ui.choiceLists.size(), 1);
+        QCOMPARE(w.ui.choiceLists[0].items, (QStringList{u"1 VARO_K410 0 2 5 profile 7"_s,
+                                                         u"3 VARO_M410_V20 0 2 5 profile 9"_s}));
+        QCOMPARE(askedIds(w, from), idsOneToNine());
+        QVERIFY(w.form->link().connected());
+        QCOMPARE(w.form->link().rs485Id(), 1);
+        QCOMPARE(ids->currentText(), idBefore);
+        QCOMPARE(w.get<QLabel>(u"labRs485Set"_s)->text(), labelBefore);
+        QCOMPARE(w.connectCaption(), u"取消連線"_s);
+    }
+
+    void scanThatFindsNoUnitSaysSo()
+    {
+        Window w({u"--rs485"_s, u"--unit"_s, u"12=VARO_K410 0 2 5"_s});
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(1);
+        auto *ids = w.get<QComboBox>(u"cbRs485Set"_s);
+        const QString idBefore = ids->currentText();
+        w.click(u"btnRs485Scan"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].text, u"沒找到裝置"_s);
+        QCOMPARE(w.ui.boxes[0].icon, UserInterface::Icon::Error);
+        QVERIFY(w.ui.choiceLists.isEmpty());
+        // Every speed was tried before giving up.
+        QCOMPARE(askedIds(w, 0).count(u"9"_s), 5);
+        QCOMPARE(ids->currentText(), idBefore);
+        QVERIFY(!w.form->link().connected());
+    }
+
     void speedChange_data()
     {
         QTest::addColumn<bool>("store");

@@ -43,6 +43,11 @@ public:
                         const QString &) override
     {
     }
+    int chooseFromList(const QString &, const QString &, const QStringList &, const QString &,
+                       const QString &) override
+    {
+        return -1;
+    }
     void showAbout() override {}
     void deliverPendingEvents() override {}
     void showProgress(const QString &, int, int, bool) override {}

@@ -1,6 +1,7 @@
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/widgets/radio_group.h"
+#include "app/widgets/table_picture_strip.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
@@ -385,6 +386,86 @@ private slots:
         const SimTraffic traffic = w.drainedSince(from);
         QCOMPARE(traffic.commands(), expected);
         QCOMPARE(traffic.ignored(), QStringList());
+    }
+
+    // The picture beside the editor follows what is typed: ticks per position, marks where
+    // a position is lower than the one before it or repeats one, other lines counted.
+    void tablePictureFollowsTheEditor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QList<int>>("outOfOrder");
+        QTest::addColumn<QList<int>>("repeated");
+        QTest::addColumn<int>("notPositions");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::newRow("ordered") << u"100\n250\n400"_s << QList<int>{1, 2, 3} << QList<int>{}
+                                 << QList<int>{} << 0 << u"100"_s << u"400"_s;
+        QTest::newRow("unordered") << u"100\n400\n250"_s << QList<int>{1, 2, 3} << QList<int>{3}
+                                   << QList<int>{} << 0 << u"100"_s << u"400"_s;
+        QTest::newRow("repeated") << u"100\n250\n250\n100"_s << QList<int>{1, 2, 3, 4}
+                                  << QList<int>{4} << QList<int>{3, 4} << 0 << u"100"_s << u"250"_s;
+        QTest::newRow("not positions") << u"-5\n12x\n\n30"_s << QList<int>{1, 4} << QList<int>{}
+                                       << QList<int>{} << 2 << u"-5"_s << u"30"_s;
+    }
+    void tablePictureFollowsTheEditor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<int>, outOfOrder);
+        QFETCH(QList<int>, repeated);
+        QFETCH(int, notPositions);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        Window w(new ScriptedPort);
+        auto *editor = w.get<QPlainTextEdit>(u"memPtTable"_s);
+        auto *strip = w.get<TablePictureStrip>(u"pbPtTable"_s);
+        QVERIFY(strip);
+        editor->clear();
+        QVERIFY(strip->picture().ticks.empty());
+        const QStringList typedLines = typed.split(u'\n');
+        for (int i = 0; i < typedLines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(editor, Qt::Key_Return);
+            QTest::keyClicks(editor, typedLines.at(i));
+        }
+        QCOMPARE(editor->toPlainText(), typed);
+
+        const TablePicture &picture = strip->picture();
+        QList<int> shown;
+        QList<int> shownOutOfOrder;
+        QList<int> shownRepeated;
+        for (const TablePictureTick &tick : picture.ticks) {
+            shown.append(tick.line);
+            if (tick.outOfOrder)
+                shownOutOfOrder.append(tick.line);
+            if (tick.repeated)
+                shownRepeated.append(tick.line);
+        }
+        QCOMPARE(shown, lines);
+        QCOMPARE(shownOutOfOrder, outOfOrder);
+        QCOMPARE(shownRepeated, repeated);
+        QCOMPARE(picture.notPositions, notPositions);
+        QCOMPARE(picture.lowLabel, low);
+        QCOMPARE(picture.highLabel, high);
+    }
+
+    void tablePictureSitsInTheFreeRoomAndHidesWithTheEditor()
+    {
+        Window w(new ScriptedPort);
+        auto *strip = w.get<TablePictureStrip>(u"pbPtTable"_s);
+        auto *editor = w.get<QPlainTextEdit>(u"memPtTable"_s);
+        QCOMPARE(strip->parentWidget(), w.get(u"gbPtTable"_s));
+        const QRect room = strip->geometry();
+        for (const QString &name : {u"memPtTable"_s, u"btnPtTableWrite"_s, u"btnPtTableRead"_s,
+                                    u"btnPtTableRun"_s, u"gbPtGen"_s})
+            QVERIFY2(!room.intersects(w.get(name)->geometry()), qPrintable(name));
+        QVERIFY(w.get(u"gbPtTable"_s)->rect().contains(room));
+        QVERIFY(!strip->isHidden());
+        editor->hide();
+        QVERIFY(strip->isHidden());
+        editor->show();
+        QVERIFY(!strip->isHidden());
     }
 };
 

@@ -41,6 +41,14 @@ void ScriptedUserInterface::showStatusList(const QString &caption, const QString
     statusLists.append({caption, heading, lines, buttonCaption});
 }
 
+int ScriptedUserInterface::chooseFromList(const QString &caption, const QString &heading,
+                                          const QStringList &items, const QString &chooseCaption,
+                                          const QString &cancelCaption)
+{
+    choiceLists.append({caption, heading, items, chooseCaption, cancelCaption});
+    return choices.isEmpty() ? -1 : choices.takeFirst();
+}
+
 void ScriptedUserInterface::deliverPendingEvents()
 {
     ++deliveries;

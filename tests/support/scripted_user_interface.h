@@ -25,6 +25,13 @@ public:
         int total;
         bool cancellable;
     };
+    struct ChoiceList {
+        QString caption;
+        QString heading;
+        QStringList items;
+        QString chooseCaption;
+        QString cancelCaption;
+    };
     struct StatusList {
         QString caption;
         QString heading;
@@ -54,6 +61,9 @@ public:
 
     QList<Box> boxes;
     QList<StatusList> statusLists;
+    QList<ChoiceList> choiceLists;
+    // The indices chosen in the choice lists in order; once used up, -1 (cancelled).
+    QList<int> choices;
     QStringList fileFilters;
     int passwordDialogs = 0;
     int aboutShown = 0;
@@ -69,6 +79,8 @@ public:
     QString openFileName(const QString &filter, const QString &defaultSuffix) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
     QString askPassword() override;
+    int chooseFromList(const QString &caption, const QString &heading, const QStringList &items,
+                       const QString &chooseCaption, const QString &cancelCaption) override;
     void showStatusList(const QString &caption, const QString &heading, const QStringList &lines,
                         const QString &buttonCaption) override;
     void showAbout() override { ++aboutShown; }

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -243,6 +245,72 @@ bool shootCancelledBackup(const QString &dir)
     return missing.isEmpty();
 }
 
+// Grabs the screen when the list of units found opens, then chooses the first unit.
+class ScanShootingUserInterface : public QtUserInterface
+{
+public:
+    ScanShootingUserInterface(const QString &file) : m_file(file) {}
+
+    void setForm(TForm1 *form) { m_form = form; }
+    bool taken() const { return m_taken; }
+
+    int chooseFromList(const QString &caption, const QString &heading, const QStringList &items,
+                       const QString &chooseCaption, const QString &cancelCaption) override
+    {
+        QTimer::singleShot(0, [this] {
+            settleFor(300);
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_taken = shootScreen(*m_form, m_file);
+            dialog->accept();
+        });
+        return QtUserInterface::chooseFromList(caption, heading, items, chooseCaption,
+                                               cancelCaption);
+    }
+
+private:
+    TForm1 *m_form = nullptr;
+    QString m_file;
+    bool m_taken = false;
+};
+
+// A scan of a simulated bus with units 2 and 5, disconnected, in the window's language:
+// the page with the scan button, and the list of the units found over the window.
+bool shootBusScan(const QString &dir, const QString &language)
+{
+    QTextStream err(stderr);
+    SimLauncher sim;
+    QString error;
+    if (!sim.start(QCoreApplication::applicationDirPath(),
+                   {QStringLiteral("--rs485"), QStringLiteral("--unit"),
+                    QStringLiteral("2=VARO_K410 0 2 5"), QStringLiteral("--unit"),
+                    QStringLiteral("5=VARO_M410_V20 0 2 5")},
+                   &error)) {
+        err << error << Qt::endl;
+        return false;
+    }
+    ScanShootingUserInterface ui(QStringLiteral("%1/scan-dialog-%2.png").arg(dir, language));
+    TForm1 form(ui, nullptr, {sim.devicePath()});
+    ui.setMainWindow(&form);
+    ui.setForm(&form);
+    form.move(0, 0);
+    form.show();
+    if (language == QStringLiteral("en"))
+        switchLanguage(form, QStringLiteral("mmEnglish"));
+    form.control<RadioGroup>(QStringLiteral("rgComport"))->setItemIndex(1);
+    settle();
+    bool ok = shoot(form, dir, QStringLiteral("scan-") + language, QStringLiteral("page1"));
+    form.control<QPushButton>(QStringLiteral("btnRs485Scan"))->click();
+    settle();
+    if (!ui.taken()) {
+        err << "the list of units found was not shown" << Qt::endl;
+        return false;
+    }
+    ok = shoot(form, dir, QStringLiteral("scan-chosen-") + language, QStringLiteral("page1")) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -257,6 +325,10 @@ int main(int argc, char *argv[])
     {
         ScriptedUserInterface ui;
         TForm1 form(ui);
+        // A table with a position lower than the one before it, a repeated one and a line
+        // that is no position, for the picture beside the editor.
+        form.control<QPlainTextEdit>(QStringLiteral("memPtTable"))
+            ->setPlainText(QStringLiteral("0\n100\n200\n150\n300\n300\n400\n45O"));
         form.show();
         settle();
         ok = shootPages(form, dir, QStringLiteral("zh")) && ok;
@@ -300,5 +372,7 @@ int main(int argc, char *argv[])
         form.link().close();
     }
     ok = shootCancelledBackup(dir) && ok;
+    ok = shootBusScan(dir, QStringLiteral("zh")) && ok;
+    ok = shootBusScan(dir, QStringLiteral("en")) && ok;
     return ok ? 0 : 1;
 }
