@@ -3,6 +3,7 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
+#include <algorithm>
 #include <chrono>
 
 Link::Link(SerialPort &port, TrafficLog &log, QObject *parent)
@@ -46,14 +47,11 @@ void Link::throwIfStopped() const
 
 void Link::remember(const QString &command, const QString &reply, bool addressed)
 {
-    m_last = {command, reply, addressed, m_rs485Id, m_port.portName()};
+    m_last = {command, reply, addressed, m_rs485Id, m_port.portName(), m_lastCut};
 }
 
-void Link::sendCommand(const QString &text)
+void Link::writeLine(const QString &text)
 {
-    if (!m_port.isOpen())
-        return;
-    throwIfStopped();
     try {
         m_port.write(text.toLatin1() + '\r');
         ++m_linesSent;
@@ -62,11 +60,53 @@ void Link::sendCommand(const QString &text)
     }
 }
 
+void Link::sendCommand(const QString &text)
+{
+    if (!m_port.isOpen())
+        return;
+    throwIfStopped();
+    if (m_unsettled)
+        settle();
+    writeLine(text);
+}
+
+void Link::settle()
+{
+    const qint64 start = m_clock();
+    qint64 lastByte = start;
+    int withoutLineEnd = 0;
+    try {
+        for (;;) {
+            // Nothing has been sent yet, so a stop costs nothing here.
+            throwIfStopped();
+            if (m_port.inputCount() > 0) {
+                const char byte = m_port.readByte();
+                ++m_bytesReceived;
+                lastByte = m_clock();
+                withoutLineEnd = byte == '\r' || byte == '\n' ? 0 : withoutLineEnd + 1;
+                if (withoutLineEnd >= kMaxReplyBytes || lastByte - start >= kMaxReplyMs)
+                    break;
+                continue;
+            }
+            const qint64 now = m_clock();
+            const qint64 wait =
+                std::min(kIdleLimitMs - (now - lastByte), kMaxReplyMs - (now - start));
+            if (wait <= 0)
+                break;
+            m_port.waitForInput(int(wait));
+        }
+    } catch (const SerialError &error) {
+        failAndClose(error);
+    }
+    m_unsettled = false;
+}
+
 QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
 {
     QString collected;
     LineAssembler line(rule, collected);
     int taken = 0;
+    bool ended = false;
     const qint64 start = m_clock();
     qint64 lastByte = start;
     try {
@@ -74,8 +114,10 @@ QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
             if (m_port.inputCount() > 0) {
                 lastByte = m_clock();
                 ++m_bytesReceived;
-                if (line.take(m_port.readByte()))
+                if (line.take(m_port.readByte())) {
+                    ended = true;
                     break;
+                }
                 if (++taken >= kMaxReplyBytes || lastByte - start >= kMaxReplyMs)
                     break;
                 continue;
@@ -91,6 +133,10 @@ QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
     } catch (const SerialError &error) {
         failAndClose(error);
     }
+    // Silence is no reply at all; only a line that began and did not end is cut.
+    m_lastCut = !ended && !collected.isEmpty();
+    if (m_lastCut)
+        m_unsettled = true;
     return collected;
 }
 
@@ -116,17 +162,20 @@ void Link::logReceived(qint64 count, QString &partialLine)
 QString Link::transact(const QString &text)
 {
     if (!m_port.isOpen()) {
+        m_lastCut = false;
         remember(text, {}, false);
         return {};
     }
     throwIfStopped();
+    if (m_unsettled)
+        settle();
     m_rxEventsEnabled = false;
     try {
         m_port.clearBuffers();
     } catch (const SerialError &error) {
         failAndClose(error);
     }
-    sendCommand(text);
+    writeLine(text);
     const QString reply = collectLine(LineAssembler::EndRule::CrOrLf, kIdleLimitMs);
     m_rxEventsEnabled = true;
     remember(text, reply, false);
@@ -137,6 +186,11 @@ QString Link::readReplyLine()
 {
     if (!m_port.isOpen())
         return {};
+    if (m_stopRequested && m_stopRequested()) {
+        // The rest of the listing is still on its way.
+        m_unsettled = true;
+        throw LinkStopped();
+    }
     return collectLine(LineAssembler::EndRule::CrOnly, kLineIdleLimitMs);
 }
 
@@ -194,5 +248,6 @@ void Link::logLine(const QString &text)
 
 int Link::expectReply(const QString &text, const QString &expected)
 {
-    return queryLogged(text) == expected ? 0 : 2;
+    // A reply is whole only with its line end: "OK" that never ended accepts nothing.
+    return queryLogged(text) == expected && !m_lastCut ? 0 : 2;
 }

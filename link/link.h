@@ -65,8 +65,13 @@ public:
     void openAtSpeed(int speedIndex);
     void close();
 
+    // After a cut reply, each of these first waits until the line has been quiet for the
+    // idle limit and drops what came, so that the rest of that reply answers no later
+    // command; the wait ends after kMaxReplyMs, or once kMaxReplyBytes have come without a
+    // line end (the line streams, and every later reply is cut as well).
     void sendCommand(const QString &text);
     QString transact(const QString &text);
+    // The stop request is asked before each line as before each command.
     QString readReplyLine();
     QString query(const QString &text);
     QString queryLogged(const QString &text);
@@ -83,15 +88,24 @@ public:
 
     // The last command sent by query, queryLogged or transact and the reply line it got.
     const Exchange &lastExchange() const { return m_last; }
+    // Whether the last reply or listed line stopped without its line end (the idle limit
+    // or a reply bound came first) after at least one byte: it is not whole.
+    bool lastLineCut() const { return m_lastCut; }
+    // What the controller still sends for the last command (the rest of a listing that
+    // was left) must not answer the next one: that waits for the line to go quiet first,
+    // as after a cut reply.
+    void settleBeforeNextCommand() { m_unsettled = true; }
 
-    // Asked before every command is written; once it answers true, no command goes out and
-    // LinkStopped is raised instead. A transaction already on the wire is read to its end.
+    // Asked before every command is written and before every further line of a listing;
+    // once it answers true, no command goes out and LinkStopped is raised instead. A
+    // transaction already on the wire is read to its end.
     void setStopRequest(std::function<bool()> stopRequested)
     {
         m_stopRequested = std::move(stopRequested);
     }
+    const std::function<bool()> &stopRequest() const { return m_stopRequested; }
 
-    // 0 when the reply equals expected exactly, 2 otherwise.
+    // 0 when the reply equals expected exactly and was not cut, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
     static QString addressCommand(const QString &text, int id);
@@ -104,6 +118,8 @@ private:
     // other than the addressed one is no reply to this command: its payload is empty.
     QString payloadOf(const QString &reply) const;
     QString collectLine(LineAssembler::EndRule rule, int idleLimitMs);
+    void settle();
+    void writeLine(const QString &text);
     void throwIfStopped() const;
     void remember(const QString &command, const QString &reply, bool addressed);
     [[noreturn]] void failAndClose(const SerialError &error);
@@ -117,6 +133,9 @@ private:
     qint64 m_linesSent = 0;
     qint64 m_bytesReceived = 0;
     Exchange m_last;
+    bool m_lastCut = false;
+    // A reply was cut, or a listing left: the line may still carry its rest.
+    bool m_unsettled = false;
     std::function<bool()> m_stopRequested;
     Clock m_clock = steadyMilliseconds;
 };
