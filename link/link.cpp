@@ -52,8 +52,14 @@ void Link::remember(const QString &command, const QString &reply, bool addressed
 
 void Link::writeLine(const QString &text)
 {
+    // Latin-1, as toLatin1 gives it, and the carriage return, in one allocation.
+    QByteArray line;
+    line.reserve(text.size() + 1);
+    for (const QChar ch : text)
+        line.append(ch.unicode() < 0x100 ? char(ch.unicode()) : '?');
+    line.append('\r');
     try {
-        m_port.write(text.toLatin1() + '\r');
+        m_port.write(line);
         ++m_linesSent;
     } catch (const SerialError &error) {
         failAndClose(error);
@@ -104,6 +110,8 @@ void Link::settle()
 QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
 {
     QString collected;
+    // Room for any reply but a stream's, so that the text grows without moving.
+    collected.reserve(32);
     LineAssembler line(rule, collected);
     int taken = 0;
     bool ended = false;
