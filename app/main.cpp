@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/mapped_probe.h"
 #include "app/qt_user_interface.h"
+#include "backup/output_file.h"
 #include "tools/sim_launcher/sim_launcher.h"
 #include "varo_version.h"
 
@@ -137,6 +138,8 @@ int runWindow(QApplication &app, const Options &options)
 
 int main(int argc, char **argv)
 {
+    occupyClosedStandardDescriptors();
+    ignoreFileSizeSignal();
     Options options;
     if (const int code = parseOptions(argc, argv, options); code >= 0)
         return code;

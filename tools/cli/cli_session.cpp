@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 #ifdef Q_OS_WIN
@@ -35,6 +36,25 @@ QString controlsEscaped(const QString &text)
     return safe;
 }
 
+namespace
+{
+
+// Set once standard output's reader has gone: from then on nothing more is said.
+std::atomic<bool> g_outputGone = false;
+
+// Takes every byte and keeps none.
+class DiscardingDevice : public QIODevice
+{
+public:
+    DiscardingDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override { return size; }
+};
+
+} // namespace
+
 QTextStream &standardOut()
 {
     static QTextStream stream(stdout);
@@ -44,7 +64,11 @@ QTextStream &standardOut()
 QTextStream &standardErr()
 {
     static QTextStream stream(stderr);
-    return stream;
+    if (!g_outputGone.load())
+        return stream;
+    static DiscardingDevice nowhere;
+    static QTextStream quiet(&nowhere);
+    return quiet;
 }
 
 QTextStream &out()
@@ -136,7 +160,7 @@ CliSession::CliSession()
 {
     ++g_sessionsOpen;
     link.setStopRequest(stopRequested);
-    attachLogFile(log, port);
+    attachLogFile(link, port);
 }
 
 CliSession::~CliSession()
@@ -225,7 +249,7 @@ BackupFileRead readLinesOf(const QString &name)
     const QString shown = QStringLiteral("- (standard input)");
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
-        return {std::nullopt, cannotOpenFileText(shown)};
+        return {std::nullopt, cannotOpenFileText(shown, input.errorString())};
     return readBackupDevice(input, shown);
 }
 
@@ -259,6 +283,28 @@ ProgressReport CountingProgress::report()
         m_total = total;
         reportProgress(m_show, done, total);
     };
+}
+
+bool standardOutputLost()
+{
+    if (g_outputGone.load())
+        return true;
+    // A unit of a batch keeps its lines; the batch prints them and asks then.
+    if (outputKept())
+        return false;
+    QTextStream &stream = standardOut();
+    stream.flush();
+    const bool failed =
+        stream.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!failed || !standardOutputClosed())
+        return false;
+    g_outputGone = true;
+    return true;
+}
+
+bool standardOutputGone()
+{
+    return g_outputGone.load();
 }
 
 bool standardOutputClosed()
