@@ -140,7 +140,8 @@ private slots:
         // The reason is named, not only the file.
         QCOMPARE(saved.error, u"Cannot create file "_s + path + u": No such file or directory"_s);
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(readBackupFile(path).error, u"Cannot open file "_s + path);
+        QCOMPARE(readBackupFile(path).error,
+                 u"Cannot open file "_s + path + u": No such file or directory"_s);
     }
 
     // A write that fails after part of the file is out, as on a full disk, leaves the
@@ -191,6 +192,17 @@ private slots:
         };
         QVERIFY(::stat(path.constData(), &node) == 0);
         QVERIFY(S_ISFIFO(node.st_mode));
+    }
+
+    // A FIFO that nobody reads fails at once instead of blocking the program.
+    void saveIntoAFifoWithoutReaderFails()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"pipe"_s);
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        const SaveOutcome saved = saveBackupFile(path, {u"si0 1"_s});
+        QVERIFY(!saved.saved);
+        QCOMPARE(saved.error, u"no reader on FIFO "_s + path);
     }
 
     // A device named as the target is written, never replaced; its write error is the

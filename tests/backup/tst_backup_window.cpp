@@ -518,15 +518,15 @@ private slots:
         w.click(u"btnBackUpFormFile"_s);
         w.click(u"btnVer"_s);
         QCOMPARE(w.sent(), QStringList{u"ver"_s});
-        QCOMPARE(w.boxes(),
-                 QStringList{u"Cannot open file "_s + missing + u'|' + kTitle + u"|error"_s});
+        // The design's text with the system's reason, which Qt gives in the window's language.
+        const QString reason =
+            QCoreApplication::translate("QIODevice", "No such file or directory");
+        QCOMPARE(w.boxes(), QStringList{u"Cannot open file "_s + missing + u": "_s + reason + u'|' +
+                                        kTitle + u"|error"_s});
 
         w.ui.boxes.clear();
         w.ui.saveNames = {missing};
         w.click(u"btnBackUpToFile"_s);
-        // The design's text with the system's reason, which Qt gives in the window's language.
-        const QString reason =
-            QCoreApplication::translate("QIODevice", "No such file or directory");
         QCOMPARE(w.boxes(), QStringList{u"Cannot create file "_s + missing + u": "_s + reason +
                                         u'|' + kTitle + u"|error"_s});
         QCOMPARE(w.form.state().backupLines.size(), 28);
