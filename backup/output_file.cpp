@@ -54,7 +54,8 @@ OutputOpenFailure openOutputFile(QFile &file, bool append)
     }
     // Once open, the pipe waits for a slow reader as any pipe does.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return {file.errorString(), false};
     }

@@ -697,9 +697,6 @@ private slots:
         QTest::newRow("backup to standard output")
             << QStringList{u"backup"_s, u"-"_s} << 300 << 4
             << u"varo-cli: cannot write the backup to standard output: File too large\n"_s;
-        // The port's lock file cannot be written either: the port is still used, no lock kept.
-        QTest::newRow("no file at all") << QStringList{u"get"_s, u"ifp"_s} << 0 << 4
-                                        << u"varo-cli: cannot write to standard output\n"_s;
     }
     void fileSizeLimit()
     {
@@ -725,6 +722,22 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(fileBytes(file), QByteArray("old\r\n"));
         QCOMPARE(runCli(atFirstSpeed(sim, {u"get"_s, u"ifp"_s})).out, u"ifp 1000\n"_s);
+    }
+
+    // Under a limit of 0 not even the port's lock file can be written: the port is
+    // refused, the run ends by itself, and no lock is left to refuse the next run.
+    void portLockUnderAFileSizeLimit()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        const CliRun refused =
+            runCliWith(atFirstSpeed(sim, {u"get"_s, u"ifp"_s}), limitFileSize(0));
+        QVERIFY2(refused.err.startsWith(u"Cannot open serial port "_s + sim.path()),
+                 qPrintable(refused.err));
+        QCOMPARE(refused.exitCode, 3);
+        const CliRun next = runCli(atFirstSpeed(sim, {u"get"_s, u"ifp"_s}));
+        QCOMPARE(next.err, QString());
+        QCOMPARE(next.out, u"ifp 1000\n"_s);
     }
 
     // The report is checked before anything is sent by making its lock and a new report's

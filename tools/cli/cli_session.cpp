@@ -64,6 +64,9 @@ QTextStream &standardOut()
 QTextStream &standardErr()
 {
     static QTextStream stream(stderr);
+    // A write to standard output that failed since, because its reader went away, counts.
+    if (!g_outputGone.load() && standardOut().status() != QTextStream::Ok && standardOutputClosed())
+        g_outputGone = true;
     if (!g_outputGone.load())
         return stream;
     static DiscardingDevice nowhere;

@@ -89,7 +89,9 @@ const std::array kCommands{
                "a unit answers, waiting for each as long as for any reply. Print one line per "
                "unit that answered, \"ID IDENTIFICATION profile P\" (P is ? for an "
                "identification that fits no profile), and exit 0; when none answered, say "
-               "\"沒找到裝置\" on standard error and exit 1",
+               "\"沒找到裝置\" on standard error and exit 1. On a terminal a progress line "
+               "names the ID asked; INT, TERM or HUP prints the units found so far, then "
+               "exits 130",
                true, runScan, nullptr},
     CliCommand{"backup", "backup FILE",
                "identify the controller, then write the backup of its profile to FILE (\"-\": "
