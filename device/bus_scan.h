@@ -47,7 +47,7 @@ inline constexpr int kLastBusId = 255;
 // Asks every bus ID of the request for its version ("ver", logged), waiting for each answer
 // as long as the link waits for any reply. A unit answers when the reply comes from the ID
 // asked and is neither "ERR" nor a bus time-out; an identification holding control bytes
-// is a unit too, of no profile. The link's bus ID, way and open state are as before afterwards: a
-// port the scan opened is closed again. A SerialError is passed on with the port closed;
-// LinkStopped (a stop request) passes with the link as the scan left it.
+// is a unit too, of no profile. The link's bus ID, way and open state are as before
+// afterwards: a port the scan opened is closed again. A SerialError is passed on with the
+// port closed; LinkStopped (a stop request) passes with the link as the scan left it.
 BusScanOutcome scanBus(Link &link, const BusScanRequest &request);

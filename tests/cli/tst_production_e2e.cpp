@@ -615,7 +615,8 @@ private slots:
             QVERIFY(bytes.contains(",\"od 1,2 \"\"x\"\"\"\r\n"));
     }
 
-    // Another run that holds the report is waited for; the row goes in once it lets go.
+    // Another run that holds the report is waited for, before anything is sent: the check
+    // takes the lock too. The unit is served and its row goes in once the other lets go.
     void reportWaitsForItsLock()
     {
         QTemporaryDir dir;
@@ -627,9 +628,9 @@ private slots:
         QProcess cli;
         cli.start(testBinDir() + u"/varo-cli"_s, {u"--port"_s, port.path, u"--speed"_s, u"0"_s,
                                                   u"--report"_s, report, u"identify"_s});
-        QTRY_VERIFY_WITH_TIMEOUT(port.sim.received().contains(u"idn"_s), 10000);
         QVERIFY(!cli.waitForFinished(500));
-        QCOMPARE(fileBytes(report), QByteArray());
+        QCOMPARE(port.sim.received(), QStringList());
+        QVERIFY(!QFile::exists(report));
         held.unlock();
         QVERIFY(cli.waitForFinished(10000));
         QCOMPARE(cli.exitCode(), 0);
