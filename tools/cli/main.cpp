@@ -276,7 +276,8 @@ std::optional<QString> readBusIds(const QStringList &args, int &i, QList<int> &i
 QString portPath(const QString &name)
 {
 #ifdef Q_OS_UNIX
-    if (name.startsWith(u'/') || name.startsWith(u"./") || name.startsWith(u"../"))
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u"./") ||
+        name.startsWith(u"../"))
         return name;
     return QStringLiteral("/dev/") + name;
 #else
