@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "options.h"
-#include "simulator.h"
+#include "controller.h"
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,4 @@
-#include "simulator.h"
+#include "controller.h"
 
 #include <cerrno>
 #include <cstdio>
