@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "options.h"
-#include "controller.h"
+#include "core/options.h"
+#include "pty_simulator.h"
 
 int main(int argc, char **argv)
 {
@@ -32,6 +32,6 @@ int main(int argc, char **argv)
     int code = -1;
     if (!parseArgs(argc, argv, o, code))
         return code;
-    Simulator sim(std::move(o));
+    PtySimulator sim(std::move(o));
     return sim.run();
 }

@@ -1,6 +1,5 @@
 #include "pty.h"
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,12 +11,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "speeds.h"
-
 namespace
 {
-
-constexpr std::array<speed_t, kSpeedCount> kSpeedFlags = {B9600, B19200, B38400, B57600, B115200};
 
 long baudOfFlag(speed_t s)
 {
@@ -136,16 +131,12 @@ void Pty::close()
     master_ = slave_ = -1;
 }
 
-bool Pty::settingsMatch(int speed, long &baud, bool &parodd) const
+bool Pty::settings(long &baud, bool &parodd) const
 {
     termios t{};
-    if (tcgetattr(slave_, &t) != 0) {
-        baud = -1;
-        parodd = false;
+    if (tcgetattr(slave_, &t) != 0)
         return false;
-    }
-    const speed_t os = cfgetospeed(&t);
-    baud = baudOfFlag(os);
+    baud = baudOfFlag(cfgetospeed(&t));
     parodd = (t.c_cflag & PARODD) != 0;
-    return os == kSpeedFlags[static_cast<std::size_t>(speed)] && parodd;
+    return true;
 }

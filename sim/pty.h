@@ -16,9 +16,9 @@ public:
     int master() const { return master_; }
     const std::string &slavePath() const { return slavePath_; }
 
-    // Whether the client's settings on the slave are speed index speed with
-    // PARODD; baud and parodd receive what is set (baud -1: unknown).
-    bool settingsMatch(int speed, long &baud, bool &parodd) const;
+    // The client's settings on the slave: baud (-1: a speed without a number here) and
+    // PARODD; false when they cannot be read.
+    bool settings(long &baud, bool &parodd) const;
 
 private:
     int master_ = -1;

@@ -1,20 +1,11 @@
 #include "controller.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include <poll.h>
-#include <unistd.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
-
 #include "monotonic.h"
-#include "signals.h"
 #include "speeds.h"
 #include "text.h"
 
@@ -25,27 +16,30 @@ constexpr std::size_t kMaxLine = 4096;
 
 } // namespace
 
-Simulator::Simulator(Options o)
-    : opt_(std::move(o)), flash_(opt_.flash, transcript_),
+Controller::Controller(Options o, LineAccess line)
+    : opt_(std::move(o)), line_(std::move(line)), flash_(opt_.flash, transcript_),
       commands_({opt_.tableMax, opt_.moveHz, opt_.cable}, faults_, transcript_,
                 [this] {
                     flash_.setSpeed(speed_);
                     flash_.save(units_);
                 }),
-      out_(faults_, transcript_, opt_.stamp),
+      out_(faults_, transcript_, opt_.stamp,
+           [this](const char *bytes, std::size_t count, std::string &error) {
+               return line_.write(bytes, count, error);
+           }),
       control_(faults_, transcript_, [this] { out_.stopEndless(); })
 {
 }
 
-void Simulator::vanish()
+void Controller::vanish()
 {
     transcript_.line("# vanish: exiting without answering");
-    pty_.close();
-    transcript_.close();
-    _exit(0);
+    vanished_ = true;
+    out_.stopAll();
+    line_.vanish();
 }
 
-void Simulator::changeSpeed(int speed)
+void Controller::changeSpeed(int speed)
 {
     const auto from = static_cast<std::size_t>(speed_);
     const auto to = static_cast<std::size_t>(speed);
@@ -56,11 +50,13 @@ void Simulator::changeSpeed(int speed)
     speedChanged_ = true;
 }
 
-void Simulator::handleLine(const std::string &line)
+void Controller::handleLine(const std::string &line)
 {
     transcript_.line("> " + escape(line));
-    if (faults_.vanishAfter > 0 && ++faults_.vanishCount >= faults_.vanishAfter)
+    if (faults_.vanishAfter > 0 && ++faults_.vanishCount >= faults_.vanishAfter) {
         vanish();
+        return;
+    }
     out_.stopEndless();
 
     Args tok = splitBlanks(line);
@@ -73,7 +69,7 @@ void Simulator::handleLine(const std::string &line)
     bool probe = false;
     if (!opt_.rs485) {
         if (blank) {
-            out_.emit({"ERR"}, std::nullopt);
+            out_.send({"ERR"}, std::nullopt);
             return;
         }
     } else {
@@ -125,12 +121,12 @@ void Simulator::handleLine(const std::string &line)
     if (faults_.mute.count(mne))
         transcript_.line("# fault mute=" + mne + ": reply suppressed");
     else
-        out_.emit(r.lines, replyId);
+        out_.send(r.lines, replyId);
     if (r.newSpeed >= 0 && r.newSpeed != speed_)
         changeSpeed(r.newSpeed);
 }
 
-std::optional<std::string> Simulator::nthFault(const std::string &mne)
+std::optional<std::string> Controller::nthFault(const std::string &mne)
 {
     const auto it = faults_.nth.find(mne);
     if (it == faults_.nth.end() || ++it->second.seen < it->second.n)
@@ -142,7 +138,7 @@ std::optional<std::string> Simulator::nthFault(const std::string &mne)
     return text;
 }
 
-void Simulator::cutListing(Lines &lines)
+void Controller::cutListing(Lines &lines)
 {
     // A listing ends with its end marker, "The End!" or "No Data!"; an "ERR" is left alone.
     if (faults_.cutListing < 0 || lines.empty() ||
@@ -155,42 +151,50 @@ void Simulator::cutListing(Lines &lines)
                      " entries, no end marker");
 }
 
-void Simulator::rejectLongLine(const std::string &line)
+void Controller::rejectLongLine(const std::string &line)
 {
     transcript_.line("> " + escape(line) + "...");
     transcript_.line("# line longer than " + std::to_string(kMaxLine) + " bytes, rejected");
     if (opt_.rs485)
         transcript_.line("# rs485: no unit answers");
     else
-        out_.emit({"ERR"}, std::nullopt);
+        out_.send({"ERR"}, std::nullopt);
 }
 
-// The settings are checked for every chunk read and again after a speed
-// change, so that the bytes after "sum k" count only at the new speed.
-void Simulator::onMasterReadable()
+void Controller::receive(const char *bytes, std::size_t count)
 {
-    char buf[4096];
-    const ssize_t n = read(pty_.master(), buf, sizeof buf);
-    if (n <= 0) {
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            // Not expected while we hold the slave open; avoid spinning.
-            transcript_.line(std::string("# read error on the pty master: ") +
-                             std::strerror(errno));
-            usleep(10000);
-        }
+    if (vanished_ || count == 0)
         return;
-    }
-    const auto total = static_cast<std::size_t>(n);
     if (!opt_.paced) {
-        consume(buf, total);
+        consume(bytes, count);
         return;
     }
-    rxPending_.append(buf, total);
-    rxClock_.schedule(total, kBauds[static_cast<std::size_t>(speed_)], nowNs());
+    rxPending_.append(bytes, count);
+    rxClock_.schedule(count, kBauds[static_cast<std::size_t>(speed_)], nowNs());
     consumeCrossed();
 }
 
-void Simulator::consumeCrossed()
+void Controller::step()
+{
+    if (vanished_)
+        return;
+    if (opt_.paced)
+        consumeCrossed();
+    if (!vanished_)
+        out_.pump();
+}
+
+int Controller::timeoutUs() const
+{
+    if (vanished_)
+        return -1;
+    int tus = out_.pollTimeoutUs();
+    if (const int rx = receiveTimeoutUs(); rx >= 0)
+        tus = tus < 0 ? rx : std::min(tus, rx);
+    return tus;
+}
+
+void Controller::consumeCrossed()
 {
     const std::size_t n = rxClock_.crossed(nowNs());
     if (n == 0)
@@ -201,7 +205,7 @@ void Simulator::consumeCrossed()
     consume(crossed.data(), crossed.size());
 }
 
-int Simulator::receiveTimeoutUs() const
+int Controller::receiveTimeoutUs() const
 {
     // Nothing happens before a line end has crossed; the bytes before it go with it.
     const std::size_t cr = rxPending_.find('\r');
@@ -211,13 +215,20 @@ int Simulator::receiveTimeoutUs() const
     return static_cast<int>(std::min<int64_t>((due + 999) / 1000, 1000000000));
 }
 
-void Simulator::consume(const char *buf, std::size_t total)
+// The settings are checked for every chunk received and again after a speed change, so
+// that the bytes after "sum k" count only at the new speed.
+void Controller::consume(const char *buf, std::size_t total)
 {
     std::size_t i = 0;
-    while (i < total) {
-        long baud = 0;
+    while (i < total && !vanished_) {
+        long baud = -1;
         bool parodd = false;
-        if (!pty_.settingsMatch(speed_, baud, parodd)) {
+        const bool known = line_.settings(baud, parodd);
+        if (!known || baud != kBauds[static_cast<std::size_t>(speed_)] || !parodd) {
+            if (!known) {
+                baud = -1;
+                parodd = false;
+            }
             const std::string_view rest(buf + i, total - i);
             transcript_.line("# ignored " + std::to_string(rest.size()) +
                              " bytes at wrong line settings (" + std::to_string(baud) +
@@ -230,7 +241,7 @@ void Simulator::consume(const char *buf, std::size_t total)
             return;
         }
         speedChanged_ = false;
-        for (; i < total && !speedChanged_; ++i) {
+        for (; i < total && !speedChanged_ && !vanished_; ++i) {
             const char c = buf[i];
             if (c == '\r') {
                 std::string line;
@@ -252,13 +263,11 @@ void Simulator::consume(const char *buf, std::size_t total)
     }
 }
 
-void Simulator::startUpNote()
+void Controller::startUpNote(const std::string &where)
 {
-    std::string desc = "# varo-sim on " + pty_.slavePath() +
-                       (opt_.link.empty() ? "" : " (link " + opt_.link + ")") + ", " +
-                       (opt_.rs485 ? "RS485" : "RS232") + ", speed " + std::to_string(speed_) +
-                       " (" + std::to_string(kBauds[static_cast<std::size_t>(speed_)]) +
-                       " baud), units";
+    std::string desc = "# varo-sim on " + where + ", " + (opt_.rs485 ? "RS485" : "RS232") +
+                       ", speed " + std::to_string(speed_) + " (" +
+                       std::to_string(kBauds[static_cast<std::size_t>(speed_)]) + " baud), units";
     for (const auto &u : units_)
         desc.append(" ").append(std::to_string(u.id)).append("='").append(u.ident).append("'");
     if (opt_.cable)
@@ -270,62 +279,12 @@ void Simulator::startUpNote()
         transcript_.line("# fault " + setting + " set");
 }
 
-void Simulator::loop()
-{
-    while (!control_.quitRequested()) {
-        pollfd fds[3];
-        nfds_t nfds = 0;
-        fds[nfds++] = {pty_.master(),
-                       static_cast<short>(POLLIN | (out_.wantsWrite() ? POLLOUT : 0)), 0};
-        fds[nfds++] = {signalFd_, POLLIN, 0};
-        const bool watchStdin = control_.watching();
-        if (watchStdin)
-            fds[nfds++] = {STDIN_FILENO, POLLIN, 0};
-        int tus = out_.pollTimeoutUs();
-        if (const int rx = receiveTimeoutUs(); rx >= 0)
-            tus = tus < 0 ? rx : std::min(tus, rx);
-        timespec ts{};
-        timespec *tsp = nullptr;
-        if (tus >= 0) {
-            ts.tv_sec = tus / 1000000;
-            ts.tv_nsec = static_cast<long>(tus % 1000000) * 1000;
-            tsp = &ts;
-        }
-        const int rc = ppoll(fds, nfds, tsp, nullptr);
-        if (rc < 0) {
-            if (errno == EINTR)
-                continue;
-            std::fprintf(stderr, "varo-sim: poll: %s\n", std::strerror(errno));
-            break;
-        }
-        if (fds[1].revents & POLLIN) {
-            unsigned char sig = 0;
-            if (read(signalFd_, &sig, 1) == 1)
-                transcript_.line("# signal " + std::to_string(sig) + ": exiting");
-            break;
-        }
-        if (fds[0].revents & POLLIN)
-            onMasterReadable();
-        else if (fds[0].revents & (POLLHUP | POLLERR))
-            usleep(10000); // cannot happen while our slave descriptor is open
-        if (watchStdin && (fds[2].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-            if (fds[2].revents & POLLNVAL)
-                control_.stopWatching();
-            else
-                control_.onReadable();
-        }
-        if (opt_.paced)
-            consumeCrossed();
-        out_.pump();
-    }
-}
-
-int Simulator::run()
+bool Controller::start(std::string &error, int &exitCode)
 {
     if (!opt_.transcript.empty() && !transcript_.open(opt_.transcript)) {
-        std::fprintf(stderr, "varo-sim: cannot open transcript %s: %s\n", opt_.transcript.c_str(),
-                     std::strerror(errno));
-        return 1;
+        error = "cannot open transcript " + opt_.transcript + ": " + transcript_.openError();
+        exitCode = 1;
+        return false;
     }
     if (opt_.units.empty())
         opt_.units.emplace_back(1, opt_.ident);
@@ -337,42 +296,22 @@ int Simulator::run()
         units_.push_back(std::move(u));
     }
     for (const auto &setting : opt_.faults) {
-        std::string err;
-        if (!parseFault(setting, faults_, err)) {
-            std::fprintf(stderr, "varo-sim: %s\n", err.c_str());
-            return 2;
+        if (!parseFault(setting, faults_, error)) {
+            exitCode = 2;
+            return false;
         }
     }
     flash_.load(units_, commands_);
     speed_ = opt_.speedGiven ? opt_.speed : (flash_.speed() >= 0 ? flash_.speed() : 0);
     out_.setSpeed(speed_);
     out_.setPaced(opt_.paced);
-#ifdef __linux__
-    // Sleeps end within a microsecond of their deadline instead of the default 50, so that
-    // a paced line keeps its time byte by byte.
-    if (opt_.paced)
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-#endif
+    return true;
+}
 
-    if (!pty_.open() || !pty_.makeLink(opt_.link)) {
-        pty_.close();
-        return 1;
-    }
-    out_.attach(pty_.master());
-    signalFd_ = installSignalPipe();
-    if (signalFd_ < 0) {
-        pty_.close();
-        return 1;
-    }
-
-    startUpNote();
-    std::printf("%s\n", pty_.slavePath().c_str());
-    std::fflush(stdout);
-
-    loop();
-
-    transcript_.line("# exit");
-    pty_.close();
+void Controller::finish()
+{
+    // The vanish fault ends the line without a word.
+    if (!vanished_)
+        transcript_.line("# exit");
     transcript_.close();
-    return 0;
 }

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "files.h"
 #include "parameters.h"
 #include "speeds.h"
 
@@ -22,7 +24,7 @@ void FlashFile::load(std::vector<Unit> &units, Commands &commands)
     }
     if (path_.empty())
         return;
-    std::ifstream in(path_);
+    std::ifstream in(utf8Path(path_));
     if (!in) {
         transcript_.line("# flash file " + path_ + " absent: factory defaults");
         return;
@@ -107,12 +109,17 @@ void FlashFile::save(const std::vector<Unit> &units)
             text += l + "\n";
     }
     const std::string tmp = path_ + ".tmp";
-    FILE *f = std::fopen(tmp.c_str(), "wb");
+    FILE *f = openFile(tmp, "wb");
     if (!f) {
         transcript_.line("# flash file " + path_ + " not written: " + std::strerror(errno));
         return;
     }
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path_.c_str()) != 0)
+    // std::filesystem replaces an existing file on every system (std::rename does not on
+    // Windows).
+    std::error_code renamed;
+    if (std::fclose(f) != 0 || !ok)
+        transcript_.line("# flash file " + path_ + " not written");
+    else if (std::filesystem::rename(utf8Path(tmp), utf8Path(path_), renamed); renamed)
         transcript_.line("# flash file " + path_ + " not written");
 }

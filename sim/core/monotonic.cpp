@@ -1,14 +1,14 @@
 #include "monotonic.h"
 
-#include <ctime>
+#include <chrono>
 
 int64_t nowNs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const int64_t sec = ts.tv_sec;
-    const int64_t nsec = ts.tv_nsec;
-    return sec * 1000000000 + nsec;
+    // The steady clock is the system's monotonic clock (CLOCK_MONOTONIC on Linux), the
+    // one the benchmarks read their own times from.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 int64_t nowUs()

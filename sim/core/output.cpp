@@ -1,16 +1,13 @@
 #include "output.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
+#include <utility>
 
 #include "monotonic.h"
 #include "speeds.h"
 
-Output::Output(const Faults &faults, Transcript &transcript, bool stamp)
-    : faults_(faults), transcript_(transcript), stamp_(stamp)
+Output::Output(const Faults &faults, Transcript &transcript, bool stamp, Writer writer)
+    : faults_(faults), transcript_(transcript), stamp_(stamp), writer_(std::move(writer))
 {
 }
 
@@ -32,7 +29,7 @@ std::string Output::randomGarbage()
     return g;
 }
 
-void Output::emit(const Lines &lines, std::optional<long> id)
+void Output::send(const Lines &lines, std::optional<long> id)
 {
     if (faults_.silence) {
         transcript_.line("# fault silence: reply suppressed");
@@ -108,6 +105,12 @@ void Output::stopEndless()
     transcript_.line("# endless stream stopped after " + std::to_string(endlessBytes_) + " bytes");
 }
 
+void Output::stopAll()
+{
+    endlessActive_ = false;
+    dropQueue();
+}
+
 void Output::pump()
 {
     if (faults_.babble && !endlessActive_)
@@ -131,7 +134,8 @@ void Output::pump()
         if (slow && now < slowNext_)
             break;
         const std::size_t len = slow ? 1 : ready;
-        const ssize_t w = write(master_, outQ_.data() + outPos_, len);
+        std::string error;
+        const long w = writer_(outQ_.data() + outPos_, len, error);
         if (w > 0) {
             const auto written = static_cast<std::size_t>(w);
             outPos_ += written;
@@ -143,14 +147,11 @@ void Output::pump()
                 slowNext_ = now + faults_.slowUs;
                 break;
             }
-        } else if (w < 0 && errno == EINTR) {
-            continue;
-        } else if (w < 0 && errno == EAGAIN) {
+        } else if (w == 0) {
             wantWrite_ = true;
             break;
         } else {
-            transcript_.line(std::string("# write error on the pty master: ") +
-                             std::strerror(errno));
+            transcript_.line("# write error on the line: " + error);
             dropQueue();
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,15 +10,16 @@
 #include "transcript.h"
 #include "wire.h"
 
-// Replies on their way to the pty master: line ends, the faults that alter
-// replies, and pacing.  The master is non-blocking, so what it does not take
-// at once waits in a queue until pump() is called again.
+// Replies on their way to the line: line ends, the faults that alter replies, and pacing.
+// What the line does not take at once waits in a queue until pump() is called again.
 class Output
 {
 public:
-    Output(const Faults &faults, Transcript &transcript, bool stamp);
+    // Hands bytes to the line: the count taken (0: none for now), or -1 with the reason.
+    using Writer = std::function<long(const char *bytes, std::size_t count, std::string &error)>;
 
-    void attach(int master) { master_ = master; }
+    Output(const Faults &faults, Transcript &transcript, bool stamp, Writer writer);
+
     // Speed index in use; paces the endless stream, and every byte when paced.
     void setSpeed(int speed) { speed_ = speed; }
     // Each byte is handed to the pty only once it would have crossed the line at the speed
@@ -25,8 +27,10 @@ public:
     void setPaced(bool paced) { paced_ = paced; }
 
     // Sends reply lines, each with "id " in front when id is given.
-    void emit(const Lines &lines, std::optional<long> id);
+    void send(const Lines &lines, std::optional<long> id);
     void stopEndless();
+    // Drops everything queued and any stream: the line has gone.
+    void stopAll();
     // Writes what is due now.
     void pump();
 
@@ -50,7 +54,7 @@ private:
     bool stampDue_ = false;
     bool paced_ = false;
     WireClock clock_;
-    int master_ = -1;
+    Writer writer_;
     int speed_ = 0;
 
     std::string outQ_;

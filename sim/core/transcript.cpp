@@ -1,9 +1,9 @@
 #include "transcript.h"
 
 #include <cerrno>
+#include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "files.h"
 
 std::string escape(std::string_view s)
 {
@@ -25,33 +25,35 @@ std::string escape(std::string_view s)
 
 bool Transcript::open(const std::string &path)
 {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return fd_ >= 0;
+    close();
+#ifdef _WIN32
+    file_ = openFile(path, "wb");
+#else
+    // Not inherited by the programs a test starts.
+    file_ = openFile(path, "wbe");
+#endif
+    if (!file_) {
+        openError_ = std::strerror(errno);
+        return false;
+    }
+    // Unbuffered: each line goes to the file in one write, so that a reader never sees
+    // half of one.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    return true;
 }
 
 void Transcript::line(const std::string &text)
 {
-    if (fd_ < 0)
+    if (!file_)
         return;
     std::string line = text;
     line += '\n';
-    const char *p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t w = write(fd_, p, left);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        p += w;
-        left -= static_cast<std::size_t>(w);
-    }
+    std::fwrite(line.data(), 1, line.size(), file_);
 }
 
 void Transcript::close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
 }

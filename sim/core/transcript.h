@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -7,17 +8,24 @@
 // itself as \xHH (upper-case hex).
 std::string escape(std::string_view s);
 
-// The --transcript file: one line per event, written at once with write(2)
-// so that nothing is lost when the process ends abruptly.
+// The --transcript file: one line per event, handed to the system at once so that
+// nothing is lost when the process ends abruptly.
 class Transcript
 {
 public:
-    // False with errno set when the file cannot be opened.
+    Transcript() = default;
+    Transcript(const Transcript &) = delete;
+    Transcript &operator=(const Transcript &) = delete;
+    ~Transcript() { close(); }
+
+    // False when the file cannot be opened; openError() then says why.
     bool open(const std::string &path);
+    const std::string &openError() const { return openError_; }
     // Does nothing while no file is open.
     void line(const std::string &text);
     void close();
 
 private:
-    int fd_ = -1;
+    std::FILE *file_ = nullptr;
+    std::string openError_;
 };
