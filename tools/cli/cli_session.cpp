@@ -6,6 +6,7 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 #include "tools/cli/log_file.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/cli/unit_scope.h"
 
 #include <QFile>
@@ -73,8 +74,10 @@ void requestStop()
 {
     g_stopRequested = true;
     // Nothing is on the wire yet: the run can end at once.
-    if (g_sessionsOpen.load() == 0)
+    if (g_sessionsOpen.load() == 0) {
+        restoreConsole();
         ::_exit(ExitInterrupted);
+    }
 }
 
 #ifdef Q_OS_WIN
@@ -264,8 +267,13 @@ ProgressReport CountingProgress::report()
 bool standardOutputClosed()
 {
 #ifdef Q_OS_WIN
-    // A pipe whose reader went away shows there as a failed write alone.
-    return false;
+    // No signal tells: a pipe whose reader went away refuses even an empty write.
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD written = 0;
+    if (::GetFileType(output) != FILE_TYPE_PIPE || ::WriteFile(output, "", 0, &written, nullptr))
+        return false;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
 #else
     pollfd output{STDOUT_FILENO, POLLOUT, 0};
     return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;

@@ -1,10 +1,12 @@
 #include "link/link.h"
+#include "link/port_name.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
 #include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/log_file.h"
+#include "tools/cli/standard_streams.h"
 #include "varo_version.h"
 
 #include <QCoreApplication>
@@ -255,6 +257,8 @@ std::optional<QString> readBusIds(const QStringList &args, int &i, QList<int> &i
 // points to.
 QString samePortName(const QString &port)
 {
+    if (thisSystemNaming() == PortNaming::Windows)
+        return windowsPortIdentity(port);
     const QString canonical = QFileInfo(port).canonicalFilePath();
     return canonical.isEmpty() ? port : canonical;
 }
@@ -330,6 +334,7 @@ int withStopChecked(int code)
 
 int main(int argc, char *argv[])
 {
+    prepareStandardStreams();
     installStopHandlers();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
