@@ -10,9 +10,16 @@
 # last, so a folder without it is unfinished and gets resumed. That takes about an hour on
 # two cores; every later run finds the folder and only builds the programs.
 #
-# Usage: tools/windows-build.sh            Qt if needed, then the programs and the tests
+# Then the programs and the test programs are cross-built in build-windows/ (or
+# $VARO_WINDOWS_BUILD_DIR) with the toolchain file cmake/mingw-w64-x86_64.cmake, and packaged:
+# a folder laid out as Qt's deployment tool lays one out, checked for every DLL the programs
+# import, zipped as varo-setting-VERSION-windows-x64.zip, and an NSIS installer
+# varo-setting-VERSION-setup.exe. tools/windows-test.sh tests them under Wine.
+#
+# Usage: tools/windows-build.sh            Qt if needed, the programs, the zip and installer
 #        tools/windows-build.sh --status   says whether Qt for Windows is there (exit 0 if so)
 #        tools/windows-build.sh --qt       only Qt for Windows
+#        tools/windows-build.sh --qt-dir   prints the folder of Qt for Windows (exit 1: none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -29,7 +36,9 @@ serialport_archive=third_party/qtserialport-6.4.2.tar.xz
 install_packages() {
   local packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
                   dpkg-dev qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-                  qt6-translations-l10n "$@")
+                  qt6-translations-l10n ccache nsis librsvg2-bin icoutils python3
+                  fonts-arphic-ukai fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
+                  "$@")
   local missing=()
   for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -152,6 +161,159 @@ build_qt() {
   echo "windows-build: Qt for Windows ready in $dir/qt"
 }
 
+# The programs and the test programs, with the Windows Qt and the repository's toolchain
+# file (which that Qt's own toolchain file chain-loads); the tests run under Wine.
+build_programs() {
+  local qt
+  qt="$(qt_dir)/qt"
+  cmake -G Ninja -S "$repo" -B "$build_dir" \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVARO_WERROR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$repo/tools/wine-run.sh;$(wine_prefix);$qt/bin" >/dev/null
+  cmake --build "$build_dir" -j "$jobs"
+}
+
+wine_prefix() { echo "${VARO_WINE_PREFIX:-$(realpath -m "$build_dir")/wine}"; }
+
+project_version() {
+  sed -n 's/^project(varo-setting VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt"
+}
+
+# The folder a Windows user unpacks or installs: the programs, the Qt and MinGW DLLs they
+# load, Qt's plug-ins for the platform and the style, Qt's Chinese catalogues found through
+# qt.conf, the Kai stand-in font, and the licences.
+make_folder() {
+  local qt=$1 stage=$2
+  local runtime_dir
+  runtime_dir=$(dirname "$("$triple-g++-posix" -print-file-name=libstdc++-6.dll)")
+  rm -rf "$stage"
+  mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations" "$stage/fonts" \
+           "$stage/licenses"
+  for program in varo-setting varo-cli; do
+    "$triple-strip" -o "$stage/$program.exe" "$build_dir/bin/$program.exe"
+  done
+  for lib in Qt6Core Qt6Gui Qt6Widgets Qt6Network Qt6SerialPort; do
+    cp "$qt/bin/$lib.dll" "$stage/"
+  done
+  cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+  for dll in libgcc_s_seh-1.dll libstdc++-6.dll; do
+    cp "$runtime_dir/$dll" "$stage/"
+  done
+  cp "/usr/$triple/lib/libwinpthread-1.dll" "$stage/"
+  local translations
+  translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)
+  cp "$translations/qt_zh_TW.qm" "$translations/qtbase_zh_TW.qm" "$stage/translations/"
+  printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' > "$stage/qt.conf"
+  cp /usr/share/fonts/truetype/arphic/ukai.ttc "$stage/fonts/"
+  licences "$stage/licenses"
+  cp "$repo/LICENSE" "$stage/LICENSE.txt"
+  check_imports "$stage"
+}
+
+# Our licence, Qt's and where its source is, the libraries Qt carries inside its DLLs, the
+# MinGW runtime's and the stand-in font's.
+licences() {
+  local to=$1 from
+  from="$(qt_dir)/licenses"
+  cp "$repo/LICENSE" "$to/varo-setting.txt"
+  for f in "$from"/qtbase-LICENSES/LGPL-3.0-only.txt "$from"/qtbase-LICENSES/GPL-2.0-only.txt \
+           "$from"/qtbase-LICENSES/GPL-3.0-only.txt; do
+    [ -f "$f" ] && cp "$f" "$to/Qt-$(basename "$f")"
+  done
+  cat > "$to/Qt-source.txt" <<TEXT
+This package holds Qt $(host_qt_version) (Qt Core, Gui, Widgets, Network and Serial Port), built
+unchanged from its source and linked dynamically, under the GNU Lesser General Public
+License version 3 (Qt-LGPL-3.0-only.txt). You may replace the Qt DLLs with your own build.
+
+Where to get the source:
+- qtbase: Debian's source package qt6-base, version $(host_qt_version), with Debian's
+  patches (apt-get source qt6-base=$(host_qt_version)).
+- qtserialport: the Qt Serial Port module at Qt's tag v6.4.2, in varo-setting's own source
+  as third_party/qtserialport-6.4.2.tar.xz (SHA-256 $(cut -d' ' -f1 "$repo/third_party/SHA256SUMS")).
+How they were built: varo-setting's tools/windows-build.sh, with these options:
+  ${qt_options[*]}
+TEXT
+  "$repo/tools/windows-attributions.py" "$from/attributions" > "$to/Qt-third-party.txt"
+  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$to/MinGW-gcc-runtime.txt"
+  cp /usr/share/doc/mingw-w64-common/copyright "$to/MinGW-w64-winpthreads.txt"
+  cat /usr/share/doc/fonts-arphic-ukai/copyright > "$to/AR-PL-UKai-font.txt"
+}
+
+# Every DLL that a program or DLL of the folder imports is in the folder, or is one of
+# Windows' own (MinGW has an import library for each of those).
+check_imports() {
+  local stage=$1 missing=0 file dll lower
+  declare -A present=()
+  while IFS= read -r -d '' file; do
+    lower=$(basename "$file" | tr '[:upper:]' '[:lower:]')
+    present[$lower]=1
+  done < <(find "$stage" -iname '*.dll' -print0)
+  while IFS= read -r -d '' file; do
+    while read -r dll; do
+      lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll")
+      [ -n "${present[$lower]:-}" ] && continue
+      [[ "$lower" == api-ms-win-* ]] && continue
+      [ -f "/usr/$triple/lib/lib${lower%.dll}.a" ] && continue
+      [ -f "/usr/$triple/lib/lib${lower%.drv}.a" ] && continue
+      echo "windows-build: ${file#"$stage"/} imports $dll, which the folder lacks" >&2
+      missing=1
+    done < <("$triple-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+  done < <(find "$stage" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+  [ "$missing" -eq 0 ] || exit 1
+  echo "windows-build: every DLL the programs import is in the folder or Windows' own"
+}
+
+# The NSIS include that lists every installed file, for the installer to put in place and
+# the uninstaller to remove, and nothing else.
+installed_files() {
+  local stage=$1 dir file
+  echo '!ifdef INSTALL_FILES'
+  while IFS= read -r dir; do
+    echo "  SetOutPath \"\$INSTDIR${dir:+\\${dir//\//\\}}\""
+    while IFS= read -r file; do
+      echo "  File \"$stage/${dir:+$dir/}$file\""
+    done < <(cd "$stage/$dir" && find . -maxdepth 1 -type f -printf '%f\n' | sort)
+  done < <(cd "$stage" && find . -type d -printf '%P\n' | sort)
+  echo '  SetOutPath "$INSTDIR"'
+  echo '!endif'
+  echo '!ifdef UNINSTALL_FILES'
+  while IFS= read -r file; do
+    echo "  Delete \"\$INSTDIR\\${file//\//\\}\""
+  done < <(cd "$stage" && find . -type f -printf '%P\n' | sort)
+  while IFS= read -r dir; do
+    echo "  RMDir \"\$INSTDIR\\${dir//\//\\}\""
+  done < <(cd "$stage" && find . -mindepth 1 -type d -printf '%P\n' | sort -r)
+  echo '!endif'
+}
+
+package() {
+  local qt version name out stage
+  qt="$(qt_dir)/qt"
+  version=$(project_version)
+  name="varo-setting-$version-windows-x64"
+  out="$(realpath -m "$build_dir")/package"
+  stage="$out/$name"
+  mkdir -p "$out"
+  make_folder "$qt" "$stage"
+  rm -f "$out/$name.zip"
+  (cd "$out" && cmake -E tar cf "$name.zip" --format=zip "$name")
+  echo "windows-build: $out/$name.zip"
+
+  installed_files "$stage" > "$out/installed-files.nsh"
+  local numbers size_kb holder
+  numbers=$(awk -F. '{printf "%d.%d.%d.%d", $1, $2, $3, $4}' <<<"$version")
+  size_kb=$(du -sk "$stage" | cut -f1)
+  holder=$(sed -n 's/^Copyright (c) [0-9]* //p' "$repo/LICENSE" | head -1)
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION_NUMBERS="$numbers" \
+    -DSIZE_KB="$size_kb" -DHOLDER="$holder" -DSTAGE="$stage" \
+    -DOUTFILE="$out/varo-setting-$version-setup.exe" \
+    -DICON="$(realpath -m "$build_dir")/packaging/windows/icon/varo-setting.ico" \
+    -DFILES="$out/installed-files.nsh" -DLICENSE="$stage/LICENSE.txt" \
+    "$repo/packaging/windows/installer.nsi"
+  echo "windows-build: $out/varo-setting-$version-setup.exe"
+}
+
 case "${1:-}" in
   --status)
     if qt_present; then
@@ -161,6 +323,11 @@ case "${1:-}" in
     echo "windows-build: Qt for Windows is not built (expected in $(qt_dir)); build it with: bash tools/windows-build.sh --qt"
     exit 1
     ;;
+  --qt-dir)
+    qt_present || exit 1
+    echo "$(qt_dir)/qt"
+    exit 0
+    ;;
   --qt)
     install_packages
     qt_present || build_qt
@@ -169,10 +336,12 @@ case "${1:-}" in
     ;;
   "") ;;
   *)
-    echo "usage: tools/windows-build.sh [--status | --qt]" >&2
+    echo "usage: tools/windows-build.sh [--status | --qt | --qt-dir]" >&2
     exit 2
     ;;
 esac
 
 install_packages
 qt_present || build_qt
+build_programs
+package
