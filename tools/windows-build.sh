@@ -166,6 +166,9 @@ build_qt() {
 build_programs() {
   local qt
   qt="$(qt_dir)/qt"
+  # Paths inside the checkout count relative to it, so that another checkout (CI's fresh
+  # clone) finds the objects this machine compiled before.
+  export CCACHE_BASEDIR="$repo"
   cmake -G Ninja -S "$repo" -B "$build_dir" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVARO_WERROR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \

@@ -5,7 +5,9 @@
 ; the system's list of installed programs. /S installs and uninstalls silently. The
 ; uninstaller removes exactly the files the installer put there (FILES lists them) and
 ; leaves each user's settings alone.
-Unicode true
+; A 64-bit installer, for a 64-bit program; it also runs where Windows (or Wine) has no
+; 32-bit layer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true

@@ -350,6 +350,7 @@ private slots:
     // with one line refused.
     void backupAndRestore()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         Window w(9);
         QVERIFY(w.connect());
         w.get<QLineEdit>(u"edtIfp"_s)->setText(u"4321"_s);

@@ -73,7 +73,8 @@ struct Session {
 
     int speed;
     SimProcess sim;
-    HardwareSerialPort port;
+    std::unique_ptr<SerialPort> ownedPort{SimProcess::newPort()};
+    SerialPort &port = *ownedPort;
     TrafficLog log;
     Link link{port, log};
 };

@@ -66,3 +66,12 @@ private:
     std::shared_ptr<SimulatedLine> m_line;
     bool m_started = false;
 };
+
+// varo-cli is a program of its own: it reaches a simulated controller only on a
+// pseudo-terminal, so a case that runs it is skipped where simulators are served inside the
+// test (Windows).
+#define VARO_SKIP_CLI_WITHOUT_PTY()                                                                \
+    do {                                                                                           \
+        if (SimProcess::inProcess())                                                               \
+            QSKIP("varo-cli reaches a simulated controller only on a pseudo-terminal");            \
+    } while (false)
