@@ -28,10 +28,10 @@ int main(int argc, char **argv)
             }
         }
     }
-    Options o;
+    varosim::Options o;
     int code = -1;
-    if (!parseArgs(argc, argv, o, code))
+    if (!varosim::parseArgs(argc, argv, o, code))
         return code;
-    PtySimulator sim(std::move(o));
+    varosim::PtySimulator sim(std::move(o));
     return sim.run();
 }

@@ -11,6 +11,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace varosim
+{
+
 namespace
 {
 
@@ -140,3 +143,5 @@ bool Pty::settings(long &baud, bool &parodd) const
     parodd = (t.c_cflag & PARODD) != 0;
     return true;
 }
+
+} // namespace varosim

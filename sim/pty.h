@@ -2,6 +2,9 @@
 
 #include <string>
 
+namespace varosim
+{
+
 // The pseudo-terminal the client talks to, and the optional --link symlink to
 // its slave.  Set-up errors are reported on stderr.
 class Pty
@@ -26,3 +29,5 @@ private:
     std::string slavePath_;
     std::string link_;
 };
+
+} // namespace varosim

@@ -14,6 +14,9 @@
 
 #include "signals.h"
 
+namespace varosim
+{
+
 PtySimulator::PtySimulator(Options o)
     : opt_(o),
       controller_(std::move(o),
@@ -167,3 +170,5 @@ int PtySimulator::run()
     controller_.finish();
     return 0;
 }
+
+} // namespace varosim

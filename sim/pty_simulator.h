@@ -6,6 +6,9 @@
 #include "core/options.h"
 #include "pty.h"
 
+namespace varosim
+{
+
 // varo-sim's front: the simulated controller served on a pseudo-terminal, with control
 // lines on standard input, until a signal or "quit".
 class PtySimulator
@@ -29,3 +32,5 @@ private:
     bool watchStdin_ = true;
     std::string stdinBuf_;
 };
+
+} // namespace varosim

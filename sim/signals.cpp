@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace varosim
+{
+
 namespace
 {
 
@@ -43,3 +46,5 @@ int installSignalPipe()
     signal(SIGPIPE, SIG_IGN);
     return fds[0];
 }
+
+} // namespace varosim

@@ -192,6 +192,30 @@ if [ -s "$work/cli-err.diff" ]; then
   cat "$work/cli-err.diff"
 fi
 
+# A reader that closes the pipe early ends the run as on Linux (141); Windows has no
+# SIGPIPE, the write fails and the program says so by its exit code.
+set +o pipefail
+"${wine_run[@]}" "$build_dir/bin/varo-cli.exe" table generate 0 1 100000 2>/dev/null | head -n 1 >/dev/null
+code=${PIPESTATUS[0]}
+set -o pipefail
+if [ "$code" -eq 141 ]; then
+  echo "windows-test: a closed pipe ends varo-cli.exe with 141"
+else
+  fail "a closed pipe ended varo-cli.exe with $code, not 141"
+fi
+# Ctrl+C: Wine turns an INT sent to a program that has a console into the console's Ctrl+C
+# event; a program run from a pipe has none, so this shows what Wine lets through.
+start_sim stop "$WINEPREFIX/dosdevices/com5" --cable
+"${wine_run[@]}" "$build_dir/bin/varo-cli.exe" --port COM5 selftest output1 --seconds 30 \
+  > "$work/stop.out" 2> "$work/stop.err" < /dev/null &
+stop_pid=$!
+sleep 5
+kill -INT "$stop_pid" 2>/dev/null || true
+code=0
+wait "$stop_pid" || code=$?
+echo "windows-test: INT to varo-cli.exe under Wine: exit $code; last commands: $(grep '^> ' "$work/stop.transcript" | tail -n 2 | tr '\n' ' ')"
+stop_sims
+
 # --- 3. The window on a virtual display, connected by a mouse click ---------------------
 echo "windows-test: varo-setting.exe on a virtual display"
 display=:$((90 + RANDOM % 100))

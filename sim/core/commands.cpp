@@ -6,6 +6,9 @@
 #include "speeds.h"
 #include "tables.h"
 
+namespace varosim
+{
+
 namespace
 {
 
@@ -293,3 +296,5 @@ int Commands::cableInputs(const Unit &u) const
         v |= 4;
     return v & ~faults_.brokenWires;
 }
+
+} // namespace varosim

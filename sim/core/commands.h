@@ -11,6 +11,9 @@
 #include "transcript.h"
 #include "unit.h"
 
+namespace varosim
+{
+
 struct Reply {
     Lines lines;
     int newSpeed = -1; // "sum k": from now on the sim expects speed index k
@@ -50,3 +53,5 @@ private:
     Transcript &transcript_;
     std::function<void()> flashStored_;
 };
+
+} // namespace varosim

@@ -5,6 +5,9 @@
 
 #include "text.h"
 
+namespace varosim
+{
+
 ControlLines::ControlLines(Faults &faults, Transcript &transcript,
                            std::function<void()> faultsCleared)
     : faults_(faults), transcript_(transcript), faultsCleared_(std::move(faultsCleared))
@@ -44,3 +47,5 @@ void ControlLines::command(const std::string &raw)
     std::fprintf(stderr, "varo-sim: unknown stdin command '%s' (fault FAULT, fault clear, quit)\n",
                  line.c_str());
 }
+
+} // namespace varosim

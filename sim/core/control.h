@@ -6,6 +6,9 @@
 #include "faults.h"
 #include "transcript.h"
 
+namespace varosim
+{
+
 // Control lines, from the simulator's standard input or its owner's code: "fault ...",
 // "fault clear" and "quit" (or "exit").
 class ControlLines
@@ -23,3 +26,5 @@ private:
     std::function<void()> faultsCleared_;
     bool quit_ = false;
 };
+
+} // namespace varosim

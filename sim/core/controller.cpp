@@ -9,6 +9,9 @@
 #include "speeds.h"
 #include "text.h"
 
+namespace varosim
+{
+
 namespace
 {
 
@@ -315,3 +318,5 @@ void Controller::finish()
         transcript_.line("# exit");
     transcript_.close();
 }
+
+} // namespace varosim

@@ -15,6 +15,9 @@
 #include "unit.h"
 #include "wire.h"
 
+namespace varosim
+{
+
 // What the controller needs of the line it is served on: a pseudo-terminal, or a port
 // inside the client's own process.
 struct LineAccess {
@@ -98,3 +101,5 @@ private:
     bool lineOverflow_ = false;
     bool speedChanged_ = false;
 };
+
+} // namespace varosim

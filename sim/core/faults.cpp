@@ -2,6 +2,9 @@
 
 #include "text.h"
 
+namespace varosim
+{
+
 bool parseFault(const std::string &setting, Faults &f, std::string &err)
 {
     const auto eq = setting.find('=');
@@ -125,3 +128,5 @@ bool parseFault(const std::string &setting, Faults &f, std::string &err)
     }
     return true;
 }
+
+} // namespace varosim

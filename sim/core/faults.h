@@ -4,6 +4,9 @@
 #include <set>
 #include <string>
 
+namespace varosim
+{
+
 // Injected faults, from --fault or "fault ..." lines on stdin.
 struct Faults {
     bool silence = false;
@@ -37,3 +40,5 @@ struct Faults {
 
 // Adds the fault setting to f; false with a message in err when it is not valid.
 bool parseFault(const std::string &setting, Faults &f, std::string &err);
+
+} // namespace varosim

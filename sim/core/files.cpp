@@ -1,5 +1,8 @@
 #include "files.h"
 
+namespace varosim
+{
+
 std::filesystem::path utf8Path(const std::string &name)
 {
     return std::filesystem::path(
@@ -15,3 +18,5 @@ std::FILE *openFile(const std::string &name, const char *mode)
     return std::fopen(name.c_str(), mode);
 #endif
 }
+
+} // namespace varosim

@@ -11,6 +11,9 @@
 #include "parameters.h"
 #include "speeds.h"
 
+namespace varosim
+{
+
 FlashFile::FlashFile(std::string path, Transcript &transcript)
     : path_(std::move(path)), transcript_(transcript)
 {
@@ -123,3 +126,5 @@ void FlashFile::save(const std::vector<Unit> &units)
     else if (std::filesystem::rename(utf8Path(tmp), utf8Path(path_), renamed); renamed)
         transcript_.line("# flash file " + path_ + " not written");
 }
+
+} // namespace varosim

@@ -9,6 +9,9 @@
 #include "transcript.h"
 #include "unit.h"
 
+namespace varosim
+{
+
 // The --flash file: the flash images of all units and the stored speed,
 // kept between runs.  Sections of units not simulated in this run are kept
 // as they are.
@@ -34,3 +37,5 @@ private:
     int speed_ = -1;
     std::map<int, Lines> foreign_; // sections of units not simulated in this run
 };
+
+} // namespace varosim

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+namespace varosim
+{
+
 int64_t nowNs()
 {
     // The steady clock is the system's monotonic clock (CLOCK_MONOTONIC on Linux), the
@@ -15,3 +18,5 @@ int64_t nowUs()
 {
     return nowNs() / 1000;
 }
+
+} // namespace varosim

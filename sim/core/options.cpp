@@ -6,6 +6,9 @@
 #include "text.h"
 #include "varo_version.h"
 
+namespace varosim
+{
+
 namespace
 {
 
@@ -176,3 +179,5 @@ bool parseArgs(int argc, char **argv, Options &o, int &exitCode)
             u.second = o.ident;
     return true;
 }
+
+} // namespace varosim

@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+namespace varosim
+{
+
 constexpr const char *kDefaultIdent = "VARO_K410 0 2 5";
 
 // The command line; see usage() or README.md.
@@ -27,3 +30,5 @@ struct Options {
 // False when the program should end at once with exitCode: 0 after --help,
 // 2 after a usage error (already reported on stderr).
 bool parseArgs(int argc, char **argv, Options &o, int &exitCode);
+
+} // namespace varosim

@@ -6,6 +6,9 @@
 #include "monotonic.h"
 #include "speeds.h"
 
+namespace varosim
+{
+
 Output::Output(const Faults &faults, Transcript &transcript, bool stamp, Writer writer)
     : faults_(faults), transcript_(transcript), stamp_(stamp), writer_(std::move(writer))
 {
@@ -208,3 +211,5 @@ int Output::pollTimeoutUs() const
     // Rounded up, so that a wait never ends before what it waits for is due.
     return static_cast<int>(std::min<int64_t>((due + 999) / 1000, 1000000000));
 }
+
+} // namespace varosim

@@ -10,6 +10,9 @@
 #include "transcript.h"
 #include "wire.h"
 
+namespace varosim
+{
+
 // Replies on their way to the line: line ends, the faults that alter replies, and pacing.
 // What the line does not take at once waits in a queue until pump() is called again.
 class Output
@@ -67,3 +70,5 @@ private:
     unsigned endlessCounter_ = 0;
     uint64_t rng_ = 0x9E3779B97F4A7C15ULL;
 };
+
+} // namespace varosim

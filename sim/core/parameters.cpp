@@ -1,5 +1,8 @@
 #include "parameters.h"
 
+namespace varosim
+{
+
 namespace
 {
 
@@ -125,3 +128,5 @@ Lines dumpSnapshot(const Snapshot &s)
     }
     return out;
 }
+
+} // namespace varosim

@@ -7,6 +7,9 @@
 #include "tables.h"
 #include "text.h"
 
+namespace varosim
+{
+
 // How a parameter command names its channel.
 enum class Chan { None, Zero, OneToFour, ZeroToFour };
 enum class Kind { Value, Pair, ReadOnly, Action };
@@ -40,3 +43,5 @@ Snapshot factorySnapshot();
 
 // The snapshot as the set commands that recreate it (flash file body).
 Lines dumpSnapshot(const Snapshot &s);
+
+} // namespace varosim

@@ -1,5 +1,8 @@
 #include "tables.h"
 
+namespace varosim
+{
+
 namespace
 {
 
@@ -72,3 +75,5 @@ std::optional<Lines> tableCommand(Tables &tables, const std::string &mne, const 
     }
     return std::nullopt;
 }
+
+} // namespace varosim

@@ -8,6 +8,9 @@
 
 #include "text.h"
 
+namespace varosim
+{
+
 // The four position tables of a unit; entries in canonical decimal form.
 using Table = std::vector<std::string>;
 using Tables = std::array<Table, 4>;
@@ -18,3 +21,5 @@ using Tables = std::array<Table, 4>;
 std::optional<Lines> tableCommand(Tables &tables, const std::string &mne, const Args &a,
                                   long capacity,
                                   const std::function<void(const std::string &)> &note);
+
+} // namespace varosim

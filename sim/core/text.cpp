@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+namespace varosim
+{
+
 std::optional<long> parseInt(std::string_view s, long lo, long hi)
 {
     std::size_t i = 0;
@@ -56,3 +59,5 @@ std::string hex4(long v)
     std::snprintf(buf, sizeof buf, "%04lX", static_cast<unsigned long>(v) & 0xFFFFUL);
     return buf;
 }
+
+} // namespace varosim

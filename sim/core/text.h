@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+namespace varosim
+{
+
 using Lines = std::vector<std::string>;
 using Args = std::vector<std::string>;
 
@@ -23,3 +26,5 @@ std::string trimRight(std::string s);
 
 // Four upper-case hex digits of the low 16 bits.
 std::string hex4(long v);
+
+} // namespace varosim

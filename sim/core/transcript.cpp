@@ -5,6 +5,9 @@
 
 #include "files.h"
 
+namespace varosim
+{
+
 std::string escape(std::string_view s)
 {
     static const char hex[] = "0123456789ABCDEF";
@@ -57,3 +60,5 @@ void Transcript::close()
         std::fclose(file_);
     file_ = nullptr;
 }
+
+} // namespace varosim

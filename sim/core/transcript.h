@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+namespace varosim
+{
+
 // Transcript form: control characters, DEL, bytes >= 0x80 and the backslash
 // itself as \xHH (upper-case hex).
 std::string escape(std::string_view s);
@@ -29,3 +32,5 @@ private:
     std::FILE *file_ = nullptr;
     std::string openError_;
 };
+
+} // namespace varosim

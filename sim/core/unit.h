@@ -7,6 +7,9 @@
 
 #include "parameters.h"
 
+namespace varosim
+{
+
 // One simulated controller: on RS232 the device, on RS485 one unit on the bus.
 struct Unit {
     int id = 1;
@@ -23,3 +26,5 @@ struct Unit {
     std::map<long, long> registers;
     long triggerFreq = 1000;
 };
+
+} // namespace varosim

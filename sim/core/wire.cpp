@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace varosim
+{
+
 void WireClock::schedule(std::size_t count, long baud, int64_t nowNs)
 {
     // Each end is counted from the start of the run of bytes, so that rounding never adds up.
@@ -30,3 +33,5 @@ void WireClock::clear()
     ends_.clear();
     lineFreeNs_ = 0;
 }
+
+} // namespace varosim

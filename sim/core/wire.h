@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <deque>
 
+namespace varosim
+{
+
 // A character on the line is 11 bits: start bit, 8 data bits, odd parity, stop bit.
 constexpr int64_t kBitsPerCharacter = 11;
 
@@ -28,3 +31,5 @@ private:
     std::deque<int64_t> ends_;
     int64_t lineFreeNs_ = 0;
 };
+
+} // namespace varosim

@@ -46,9 +46,9 @@ std::shared_ptr<SimulatedLine> SimulatedLine::start(const QString &name,
     std::vector<char *> argv;
     for (std::string &word : words)
         argv.push_back(word.data());
-    Options options;
+    varosim::Options options;
     int exitCode = 0;
-    if (!parseArgs(static_cast<int>(argv.size()), argv.data(), options, exitCode))
+    if (!varosim::parseArgs(static_cast<int>(argv.size()), argv.data(), options, exitCode))
         return fail(QStringLiteral("The simulated controller's arguments are not valid: %1")
                         .arg(arguments.join(QLatin1Char(' '))));
     if (!options.link.empty())
@@ -57,17 +57,18 @@ std::shared_ptr<SimulatedLine> SimulatedLine::start(const QString &name,
     std::shared_ptr<SimulatedLine> line(new SimulatedLine);
     line->m_name = name;
     SimulatedLine *raw = line.get();
-    LineAccess access{[raw](long &baud, bool &parodd) {
-                          baud = raw->m_baud;
-                          parodd = raw->m_oddParity;
-                          return true;
-                      },
-                      [raw](const char *bytes, std::size_t count, std::string &) -> long {
-                          raw->m_received.append(bytes, static_cast<qsizetype>(count));
-                          return static_cast<long>(count);
-                      },
-                      [raw] { raw->markGone(); }};
-    line->m_controller = std::make_unique<Controller>(std::move(options), std::move(access));
+    varosim::LineAccess access{[raw](long &baud, bool &parodd) {
+                                   baud = raw->m_baud;
+                                   parodd = raw->m_oddParity;
+                                   return true;
+                               },
+                               [raw](const char *bytes, std::size_t count, std::string &) -> long {
+                                   raw->m_received.append(bytes, static_cast<qsizetype>(count));
+                                   return static_cast<long>(count);
+                               },
+                               [raw] { raw->markGone(); }};
+    line->m_controller =
+        std::make_unique<varosim::Controller>(std::move(options), std::move(access));
     std::string reason;
     if (!line->m_controller->start(reason, exitCode))
         return fail(QStringLiteral("The simulated controller did not start: %1")

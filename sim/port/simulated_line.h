@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace varosim
+{
 class Controller;
+}
 
 // One simulated controller served inside this process under a port name, as varo-sim
 // serves one on a pseudo-terminal: the same arguments, the same controller logic, the line
@@ -66,7 +69,7 @@ private:
     void notify();
 
     QString m_name;
-    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<varosim::Controller> m_controller;
     const void *m_holder = nullptr;
     long m_baud = 9600;
     bool m_oddParity = false;

@@ -296,6 +296,7 @@ private slots:
     }
     void cli()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(bool, rs485);
         QFETCH(QStringList, extra);
         QFETCH(QStringList, filled);
@@ -401,6 +402,7 @@ private slots:
     }
     void cliSinglePosition()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(bool, rs485);
         QFETCH(QString, ident);
         QFETCH(QStringList, extra);
