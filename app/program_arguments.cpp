@@ -1,8 +1,9 @@
 #include "app/program_arguments.h"
 
 #ifdef Q_OS_WIN
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs what windows.h defines.
+#include <shellapi.h>
 #endif
 
 QStringList programArguments(int argc, char **argv)

@@ -56,7 +56,7 @@ install_packages() {
 qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-  -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_vulkan=OFF
   -DFEATURE_network=ON -DFEATURE_openssl=OFF -DFEATURE_icu=OFF
   -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_system_zlib=OFF
@@ -174,6 +174,12 @@ build_programs() {
     -DCMAKE_BUILD_TYPE=Release -DVARO_WERROR=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$repo/tools/wine-run.sh;$(wine_prefix);$qt/bin" >/dev/null
   cmake --build "$build_dir" -j "$jobs"
+  # The programs and tests run from the build folder under Wine find Qt's plug-ins, and
+  # Qt's Chinese catalogues from this machine's Qt, as the package finds its own copies.
+  local translations
+  translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)
+  printf '[Paths]\nPrefix = Z:%s\nTranslations = Z:%s\n' "$qt" "$translations" \
+    > "$build_dir/bin/qt.conf"
 }
 
 wine_prefix() { echo "${VARO_WINE_PREFIX:-$(realpath -m "$build_dir")/wine}"; }
