@@ -8,6 +8,16 @@
 #     codes must be equal byte for byte once port names are mapped;
 #  3. varo-setting.exe on a virtual display, connected to a mapped port by a mouse click;
 #  4. the installer, installed and uninstalled silently.
+#
+# What does not run under Wine, and why:
+# - tst_cli_e2e, tst_production_e2e, tst_diagnostics_cli, tst_backup_e2e: they run varo-cli
+#   on varo-sim pseudo-terminals (and into FIFOs, device nodes and terminals); part 2 runs
+#   varo-cli.exe on such simulators through mapped COM ports instead;
+# - tst_sim_paced and the benchmarks: varo-sim's own timing on a pseudo-terminal;
+# - tst_install: the Linux installation;
+# - cases skipped by name: those that run varo-cli from a test (cli, cliOnTheBus,
+#   cliIdentify, cliSinglePosition, backupAndRestore) and the POSIX-only ones (a file-size
+#   limit, a FIFO, a device node).
 # Usage: tools/windows-test.sh [--keep-totals]   (--keep-totals records the totals of this run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
