@@ -267,13 +267,9 @@ ProgressReport CountingProgress::report()
 bool standardOutputClosed()
 {
 #ifdef Q_OS_WIN
-    // No signal tells: a pipe whose reader went away refuses even an empty write.
-    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD written = 0;
-    if (::GetFileType(output) != FILE_TYPE_PIPE || ::WriteFile(output, "", 0, &written, nullptr))
-        return false;
-    const DWORD error = ::GetLastError();
-    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+    // No signal tells, and the pipe cannot be asked: a write to a pipe fails only when its
+    // reader has gone (ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under Wine).
+    return ::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
 #else
     pollfd output{STDOUT_FILENO, POLLOUT, 0};
     return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
