@@ -197,16 +197,11 @@ void HardwareSerialPort::throwIfFailed(Operation operation)
     const bool gone = code == QSerialPort::ResourceError ||
                       ((code == QSerialPort::ReadError || code == QSerialPort::WriteError) &&
                        lineHungUp(m_serial.handle()));
-    const QString text =
-        gone ? QStringLiteral("Serial port %1: the device was disconnected or the port was "
-                              "closed (%2 failed).")
-                   .arg(m_name, what)
-             : QStringLiteral("Serial port %1: %2 failed: %3.")
-                   .arg(m_name, what, m_serial.errorString());
-    const QString chinese = gone
-                                ? QStringLiteral(u"序列埠 %1：裝置已拔除或序列埠已關閉（%2失敗）。")
-                                      .arg(m_name, chineseWhat)
-                                : QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat);
+    const QString text = gone ? lineGoneText(m_name, what)
+                              : QStringLiteral("Serial port %1: %2 failed: %3.")
+                                    .arg(m_name, what, m_serial.errorString());
+    const QString chinese = gone ? lineGoneChinese(m_name, chineseWhat)
+                                 : QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat);
     m_serial.clearError();
     throw SerialError(chinese, text);
 }

@@ -112,11 +112,7 @@ void SimulatedSerialPort::throwIfGone(Operation operation) const
     const QString chineseWhat = operation == Operation::Write  ? QStringLiteral(u"寫入")
                                 : operation == Operation::Read ? QStringLiteral(u"讀取")
                                                                : QStringLiteral(u"清除緩衝區");
-    throw SerialError(
-        QStringLiteral(u"序列埠 %1：裝置已拔除或序列埠已關閉（%2失敗）。").arg(m_name, chineseWhat),
-        QStringLiteral("Serial port %1: the device was disconnected or the port was closed (%2 "
-                       "failed).")
-            .arg(m_name, what));
+    throw SerialError(lineGoneChinese(m_name, chineseWhat), lineGoneText(m_name, what));
 }
 
 void SimulatedSerialPort::write(const QByteArray &bytes)
