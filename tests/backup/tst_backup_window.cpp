@@ -39,7 +39,7 @@ const QHash<int, QString> kIdents{
 struct Window {
     explicit Window(int profile, const QStringList &extra = {})
         : sim(QStringList{u"--ident"_s, kIdents.value(profile)} + extra),
-          form(ui, nullptr, QStringList{sim.path()})
+          form(ui, SimProcess::windowPort(), QStringList{sim.path()})
     {
         form.control<QTimer>(u"Timer1"_s)->stop();
     }
@@ -350,6 +350,7 @@ private slots:
     // with one line refused.
     void backupAndRestore()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         Window w(9);
         QVERIFY(w.connect());
         w.get<QLineEdit>(u"edtIfp"_s)->setText(u"4321"_s);

@@ -73,7 +73,8 @@ struct Session {
 
     int speed;
     SimProcess sim;
-    HardwareSerialPort port;
+    std::unique_ptr<SerialPort> ownedPort{SimProcess::newPort()};
+    SerialPort &port = *ownedPort;
     TrafficLog log;
     Link link{port, log};
 };
@@ -315,6 +316,7 @@ private slots:
     }
     void cli()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(bool, rs485);
         QFETCH(QStringList, extra);
         QFETCH(QStringList, filled);
@@ -427,6 +429,7 @@ private slots:
     }
     void cliSinglePosition()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(bool, rs485);
         QFETCH(QString, ident);
         QFETCH(QStringList, extra);

@@ -1,6 +1,7 @@
 #include "tools/cli/batch.h"
 
 #include "link/link.h"
+#include "link/port_name.h"
 #include "link/serial_error.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/report.h"
@@ -234,6 +235,10 @@ QString portFileBase(const QString &port)
         if (ch.unicode() < 0x20 || ch.unicode() > 0x7E)
             return {};
     }
+    // COM3.txt would open the port COM3 on Windows; the same name everywhere, so that a
+    // folder of backups means the same on every system.
+    if (isWindowsDeviceName(base))
+        return base + QStringLiteral("-port");
     return base;
 }
 

@@ -6,6 +6,7 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 #include "tools/cli/log_file.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/cli/unit_scope.h"
 
 #include <QFile>
@@ -100,8 +101,10 @@ void requestStop()
 {
     g_stopRequested = true;
     // Nothing is on the wire yet: the run can end at once.
-    if (g_sessionsOpen.load() == 0)
+    if (g_sessionsOpen.load() == 0) {
+        restoreConsole();
         ::_exit(ExitInterrupted);
+    }
 }
 
 #ifdef Q_OS_WIN
@@ -313,8 +316,9 @@ bool standardOutputGone()
 bool standardOutputClosed()
 {
 #ifdef Q_OS_WIN
-    // A pipe whose reader went away shows there as a failed write alone.
-    return false;
+    // No signal tells, and the pipe cannot be asked: a write to a pipe fails only when its
+    // reader has gone (ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under Wine).
+    return ::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
 #else
     pollfd output{STDOUT_FILENO, POLLOUT, 0};
     return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;

@@ -1,11 +1,13 @@
 #include "backup/output_file.h"
 #include "link/link.h"
+#include "link/port_name.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
 #include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/log_file.h"
+#include "tools/cli/standard_streams.h"
 #include "varo_version.h"
 
 #include <QCoreApplication>
@@ -316,13 +318,21 @@ QList<std::pair<QString, QString>> outputTargets(const CliOptions &options)
     return targets;
 }
 
+// The same port twice would be opened by two threads at once: one port however spelled.
+QString samePortName(const QString &port)
+{
+    if (thisSystemNaming() == PortNaming::Windows)
+        return windowsPortIdentity(port);
+    return sameFileName(port);
+}
+
 // Why the units the options name cannot make a run, or nothing.
 std::optional<QString> unitsProblem(const CliOptions &options)
 {
     // The same port twice would be opened by two threads at once.
     QSet<QString> ports;
     for (const QString &port : options.ports) {
-        const QString name = sameFileName(port);
+        const QString name = samePortName(port);
         if (ports.contains(name))
             return QStringLiteral("port %1 is given twice").arg(controlsEscaped(port));
         ports.insert(name);
@@ -403,6 +413,7 @@ int main(int argc, char *argv[])
 {
     occupyClosedStandardDescriptors();
     ignoreFileSizeSignal();
+    prepareStandardStreams();
     installStopHandlers();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
