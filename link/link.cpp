@@ -64,6 +64,8 @@ void Link::writeLine(const QString &text)
     } catch (const SerialError &error) {
         failAndClose(error);
     }
+    if (m_wireTap)
+        m_wireTap(WireDirection::Sent, text);
 }
 
 void Link::sendCommand(const QString &text)
@@ -81,6 +83,8 @@ void Link::settle()
     const qint64 start = m_clock();
     qint64 lastByte = start;
     int withoutLineEnd = 0;
+    // What came, for the wire tap: a --log file holds every byte on the wire.
+    QString dropped;
     try {
         for (;;) {
             // Nothing has been sent yet, so a stop costs nothing here.
@@ -88,6 +92,7 @@ void Link::settle()
             if (m_port.inputCount() > 0) {
                 const char byte = m_port.readByte();
                 ++m_bytesReceived;
+                dropped.append(QLatin1Char(byte));
                 lastByte = m_clock();
                 withoutLineEnd = byte == '\r' || byte == '\n' ? 0 : withoutLineEnd + 1;
                 if (withoutLineEnd >= kMaxReplyBytes || lastByte - start >= kMaxReplyMs)
@@ -105,6 +110,14 @@ void Link::settle()
         failAndClose(error);
     }
     m_unsettled = false;
+    if (m_wireTap && !dropped.isEmpty())
+        m_wireTap(WireDirection::Received, dropped);
+}
+
+void Link::tapReceived(qint64 bytesBefore, const QString &line) const
+{
+    if (m_wireTap && m_bytesReceived > bytesBefore)
+        m_wireTap(WireDirection::Received, line);
 }
 
 QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
@@ -158,6 +171,8 @@ void Link::logReceived(qint64 count, QString &partialLine)
         for (qint64 i = 0; m_port.inputCount() > 0 && i < count; ++i) {
             ++m_bytesReceived;
             if (line.take(m_port.readByte())) {
+                if (m_wireTap)
+                    m_wireTap(WireDirection::Received, partialLine);
                 logLine(partialLine);
                 partialLine.clear();
             }
@@ -184,7 +199,9 @@ QString Link::transact(const QString &text)
         failAndClose(error);
     }
     writeLine(text);
+    const qint64 before = m_bytesReceived;
     const QString reply = collectLine(LineAssembler::EndRule::CrOrLf, kIdleLimitMs);
+    tapReceived(before, reply);
     m_rxEventsEnabled = true;
     remember(text, reply, false);
     return reply;
@@ -199,7 +216,10 @@ QString Link::readReplyLine()
         m_unsettled = true;
         throw LinkStopped();
     }
-    return collectLine(LineAssembler::EndRule::CrOnly, kLineIdleLimitMs);
+    const qint64 before = m_bytesReceived;
+    const QString line = collectLine(LineAssembler::EndRule::CrOnly, kLineIdleLimitMs);
+    tapReceived(before, line);
+    return line;
 }
 
 QString Link::addressCommand(const QString &text, int id)

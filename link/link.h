@@ -105,6 +105,13 @@ public:
     }
     const std::function<bool()> &stopRequest() const { return m_stopRequested; }
 
+    // Every line as it crosses the wire, each once, whether or not the traffic log shows it:
+    // each command line written, each reply or received line of which a byte came, and what
+    // was dropped while waiting for a line to go quiet.
+    enum class WireDirection { Sent, Received };
+    using WireTap = std::function<void(WireDirection direction, const QString &line)>;
+    void setWireTap(WireTap tap) { m_wireTap = std::move(tap); }
+
     // 0 when the reply equals expected exactly and was not cut, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
@@ -122,6 +129,8 @@ private:
     void writeLine(const QString &text);
     void throwIfStopped() const;
     void remember(const QString &command, const QString &reply, bool addressed);
+    // Hands a line collected from the port to the wire tap, when any byte of it came.
+    void tapReceived(qint64 bytesBefore, const QString &line) const;
     [[noreturn]] void failAndClose(const SerialError &error);
     static qint64 steadyMilliseconds();
 
@@ -138,4 +147,5 @@ private:
     bool m_unsettled = false;
     std::function<bool()> m_stopRequested;
     Clock m_clock = steadyMilliseconds;
+    WireTap m_wireTap;
 };

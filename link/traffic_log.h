@@ -20,6 +20,8 @@ public:
     // another.
     using Clock = std::function<QDateTime()>;
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The time on that clock now, for lines kept beside the log (the --log file).
+    QDateTime now() const { return m_clock(); }
 
     // Appends one line; a log of more than kMaxLines lines is emptied first.
     void logLine(const QString &text);

@@ -594,6 +594,7 @@ private slots:
     }
     void cli()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(QStringList, simExtra);
         QFETCH(QStringList, before);
         QFETCH(QStringList, args);
@@ -638,6 +639,7 @@ private slots:
     }
     void cliOnTheBus()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(QStringList, simExtra);
         QFETCH(QStringList, args);
         QFETCH(QString, out);
