@@ -50,8 +50,9 @@ private:
 };
 
 // One line of a saved or appended log: "HH:MM:SS.mmm  LINE", or "HH:MM:SS.mmm  PORT  LINE"
-// when the port is given; a time in UTC is written as local time, any other as it stands. Control characters and backslashes are written as \xHH, so that
-// a reply cannot reach the terminal that shows the file, nor add a line to it.
+// when the port is given; a time in UTC is written as local time, any other as it stands. Control
+// characters and backslashes are written as \xHH, so that a reply cannot reach the terminal that
+// shows the file, nor add a line to it.
 QString trafficLogFileLine(const QDateTime &time, const QString &line, const QString &port = {});
 
 // The log's lines as a file: UTF-8, one trafficLogFileLine each, every line ended by LF.
