@@ -227,16 +227,15 @@ private slots:
             row(qPrintable(u"set, "_s + QLatin1StringView(name)),
                 {sim, {u"set"_s, u"ptd"_s, u"1"_s, u"5"_s}, Failed, oneLine});
         }
-        row("get, vanish", {fault(u"vanish-after=1"_s), {u"get"_s, u"ptd"_s, u"1"_s}, NoPort,
-                            oneLine});
+        row("get, vanish",
+            {fault(u"vanish-after=1"_s), {u"get"_s, u"ptd"_s, u"1"_s}, NoPort, oneLine});
         row("send, silence", {silence, {u"send"_s, u"idn"_s}, Failed, oneLine});
         row("send, babble", {babble, {u"send"_s, u"idn"_s}, Failed, oneLine});
         row("send, slow", {slow, {u"send"_s, u"idn"_s}, Failed, oneLine});
-        row("get, other unit",
-            {{u"--rs485"_s, u"--fault"_s, u"other-id=2"_s},
-             {u"--rs485"_s, u"--id"_s, u"1"_s, u"get"_s, u"ptd"_s, u"1"_s},
-             Failed,
-             oneLine});
+        row("get, other unit", {{u"--rs485"_s, u"--fault"_s, u"other-id=2"_s},
+                                {u"--rs485"_s, u"--id"_s, u"1"_s, u"get"_s, u"ptd"_s, u"1"_s},
+                                Failed,
+                                oneLine});
 
         // A listing: one "ptr" line, then listed lines each within kIdleMs of the last, and
         // every stream or cut line ends it.
@@ -268,8 +267,7 @@ private slots:
         const QStringList verify{u"verify"_s, u"BACKUP"_s};
         const int identification = kProbe * oneLine;
         const QStringList paced5{u"--fault"_s, u"slow=5000"_s};
-        for (const auto &[name, args] :
-             std::initializer_list<std::pair<const char *, QStringList>>{
+        for (const auto &[name, args] : std::initializer_list<std::pair<const char *, QStringList>>{
                  {"backup", backup}, {"restore", restore}, {"verify", verify}}) {
             const QString n = QLatin1StringView(name);
             row(qPrintable(n + u", silence"_s), {silence, args, NoPort, identification});
@@ -283,19 +281,14 @@ private slots:
             // is cut, each within its bound. A restore still stores what the device took,
             // as it does after lines it refused.
             row(qPrintable(n + u", babble mid-run"_s),
-                {paced5,
-                 args,
-                 Failed,
-                 10 * oneLine,
-                 Injection{u"ltd 1"_s, 1, u"fault babble"_s},
+                {paced5, args, Failed, 10 * oneLine, Injection{u"ltd 1"_s, 1, u"fault babble"_s},
                  args == restore});
         }
         row("backup, mute", {fault(u"mute=ifp"_s), backup, Failed, 60 * kIdleMs});
         row("restore, refused line",
             {fault(u"refuse=ifp"_s), restore, Failed, 60 * kIdleMs, std::nullopt, true});
-        row("restore, endless mid-run",
-            {paced5, restore, Failed, 10 * oneLine, Injection{u"ltd 1"_s, 1, u"fault endless"_s},
-             true});
+        row("restore, endless mid-run", {paced5, restore, Failed, 10 * oneLine,
+                                         Injection{u"ltd 1"_s, 1, u"fault endless"_s}, true});
 
         // The self-test identifies the controller, then reads the inputs.
         const QStringList selftest{u"selftest"_s, u"input"_s};
@@ -304,16 +297,14 @@ private slots:
         row("selftest, vanish", {fault(u"vanish-after=3"_s), selftest, NoPort, 3 * oneLine});
 
         // A scan asks each ID of the range once, at --speed.
-        row("scan, silence",
-            {{u"--rs485"_s, u"--fault"_s, u"silence"_s},
-             {u"--rs485"_s, u"--id"_s, u"1-3"_s, u"scan"_s},
-             Failed,
-             3 * kProbe * kIdleMs});
-        row("scan, other unit",
-            {{u"--rs485"_s, u"--fault"_s, u"other-id=2"_s},
-             {u"--rs485"_s, u"--id"_s, u"1-3"_s, u"scan"_s},
-             Failed,
-             3 * kProbe * oneLine});
+        row("scan, silence", {{u"--rs485"_s, u"--fault"_s, u"silence"_s},
+                              {u"--rs485"_s, u"--id"_s, u"1-3"_s, u"scan"_s},
+                              Failed,
+                              3 * kProbe * kIdleMs});
+        row("scan, other unit", {{u"--rs485"_s, u"--fault"_s, u"other-id=2"_s},
+                                 {u"--rs485"_s, u"--id"_s, u"1-3"_s, u"scan"_s},
+                                 Failed,
+                                 3 * kProbe * oneLine});
 
         // INT: the run ends within kStopMs of it, whatever it was doing. 20 ms between a
         // reply's bytes keeps each reply whole and the run long.
@@ -374,12 +365,13 @@ private slots:
         const QString report = path(u"report.csv"_s);
         QFile::remove(report);
         const int bound = kProbe * 2 * kReplyMs;
-        const Outcome outcome = runAgainst(
-            {&good, &streaming}, {u"--report"_s, report, u"verify"_s, m_backup}, std::nullopt,
-            bound);
+        const Outcome outcome =
+            runAgainst({&good, &streaming}, {u"--report"_s, report, u"verify"_s, m_backup},
+                       std::nullopt, bound);
         QVERIFY2(outcome.elapsedMs <= bound + kSlackMs, qPrintable(outcome.err));
         QCOMPARE(outcome.exitCode, int(Failed));
-        QVERIFY2(outcome.out.contains(good.path() + u": no differences"_s), qPrintable(outcome.out));
+        QVERIFY2(outcome.out.contains(good.path() + u": no differences"_s),
+                 qPrintable(outcome.out));
         QVERIFY2(outcome.err.contains(u"1 of 2 ports succeeded"_s), qPrintable(outcome.err));
         // The header and one row a unit.
         QCOMPARE(QString::fromUtf8(fileBytes(report)).split(u"\r\n"_s, Qt::SkipEmptyParts).size(),
@@ -408,8 +400,8 @@ private slots:
             ::close(1);
             ::close(2);
         });
-        closed.start(cliBinary(), {u"--port"_s, sim.path(), u"--speed"_s, kSpeed, u"get"_s,
-                                   u"ptd"_s, u"1"_s});
+        closed.start(cliBinary(),
+                     {u"--port"_s, sim.path(), u"--speed"_s, kSpeed, u"get"_s, u"ptd"_s, u"1"_s});
         QVERIFY(closed.waitForFinished(kSlackMs + 2 * kReplyMs));
         QCOMPARE(closed.exitCode(), int(OutputLost));
         QCOMPARE(sim.drainedSince(mark, kSpeed.toInt()).commands(), QStringList{u"ptd 1"_s});
