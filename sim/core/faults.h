@@ -41,4 +41,7 @@ struct Faults {
 // Adds the fault setting to f; false with a message in err when it is not valid.
 bool parseFault(const std::string &setting, Faults &f, std::string &err);
 
+// The faults' lines of --help, one entry or more a fault, in the table's order.
+std::string faultsHelp();
+
 } // namespace varosim

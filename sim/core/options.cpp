@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "faults.h"
 #include "speeds.h"
 #include "text.h"
 #include "varo_version.h"
@@ -48,33 +49,9 @@ void usage(FILE *to)
         "  --help             this text\n"
         "  --version          the program's name and version\n"
         "\n"
-        "Faults (--fault FAULT, or 'fault FAULT' / 'fault clear' / 'quit' lines on stdin):\n"
-        "  silence            no replies at all (commands are still carried out)\n"
-        "  refuse=MNE         answer \"ERR\" to mnemonic MNE (not carried out)\n"
-        "  reply=MNE:TEXT     answer TEXT to mnemonic MNE (not carried out)\n"
-        "  mute=MNE           no reply to mnemonic MNE (still carried out; repeatable)\n"
-        "  refuse-nth=MNE:N   answer \"ERR\" to the Nth command MNE only (counted from when\n"
-        "                     the fault is set; not carried out), e.g. refuse-nth=ptw:3\n"
-        "  reply-nth=MNE:N:TEXT  answer TEXT to the Nth command MNE only (not carried\n"
-        "                     out), e.g. reply-nth=ptg:3:RS485 Timeout\n"
-        "  cut-listing=N      a ptr listing stops after its first N entries, without\n"
-        "                     \"The End!\" or \"No Data!\"\n"
-        "  no-eol             replies without line end\n"
-        "  cr-only            replies end with CR alone\n"
-        "  garbage            replies are random bytes (no CR/LF inside), then the line end\n"
-        "  slow=US            US microseconds between the bytes of a reply\n"
-        "  endless            any command is answered by an endless byte stream without\n"
-        "                     line end (paced at the line speed) until the next command\n"
-        "  babble             the line streams letters without line end from when the\n"
-        "                     fault is set, at the sim's speed, whatever is sent and at\n"
-        "                     any line settings (a device talking at another speed);\n"
-        "                     replies are lost in the stream\n"
-        "  other-id=N         RS485 replies carry ID N instead of the addressed one\n"
-        "  vanish-after=N     exit at once, closing the pty, on receiving the Nth command\n"
-        "                     (counted from when the fault is set), without answering\n"
-        "  broken-wire=WIRE   with --cable: the cable's wire from output WIRE (PT1, LT1 or\n"
-        "                     LT2) is broken, so its input bit in \"cr 254\" always reads 0\n",
+        "Faults (--fault FAULT, or 'fault FAULT' / 'fault clear' / 'quit' lines on stdin):\n",
         kDefaultIdent);
+    std::fputs(faultsHelp().c_str(), to);
 }
 
 } // namespace
