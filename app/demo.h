@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/sim_launcher/sim_launcher.h"
+#include "sim/launcher/sim_launcher.h"
 
 #include <QString>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "tools/cli/cli_session.h"
+#include "cli/cli_session.h"
 
+#include "cli/log_file.h"
+#include "cli/standard_streams.h"
+#include "cli/unit_scope.h"
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "link/command_line.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
-#include "tools/cli/log_file.h"
-#include "tools/cli/standard_streams.h"
-#include "tools/cli/unit_scope.h"
 
 #include <QFile>
 #include <QStringDecoder>

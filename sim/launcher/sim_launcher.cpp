@@ -1,4 +1,4 @@
-#include "tools/sim_launcher/sim_launcher.h"
+#include "sim/launcher/sim_launcher.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/cli/cli_options.h"
-#include "tools/cli/commands.h"
+#include "cli/cli_options.h"
+#include "cli/commands.h"
 
 #include <QString>
 #include <functional>

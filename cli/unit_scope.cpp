@@ -1,6 +1,6 @@
-#include "tools/cli/unit_scope.h"
+#include "cli/unit_scope.h"
 
-#include "tools/cli/cli_session.h"
+#include "cli/cli_session.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "tools/cli/report.h"
+#include "cli/report.h"
 
 #include "backup/output_file.h"
-#include "tools/cli/cli_session.h"
+#include "cli/cli_session.h"
 
 #include <QFile>
 #include <QLockFile>

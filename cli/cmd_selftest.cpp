@@ -1,10 +1,10 @@
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/unit_scope.h"
 #include "device/bus_id.h"
 #include "diagnostics/self_test.h"
 #include "diagnostics/self_test_messages.h"
 #include "link/serial_error.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
-#include "tools/cli/unit_scope.h"
 
 #include <QElapsedTimer>
 #include <QThread>

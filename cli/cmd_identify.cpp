@@ -1,11 +1,11 @@
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/unit_scope.h"
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "link/reply_check.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
-#include "tools/cli/unit_scope.h"
 
 namespace
 {

@@ -1,4 +1,6 @@
 #include "backup/backup_file.h"
+#include "cli/cli_session.h"
+#include "cli/commands.h"
 #include "link/command_line.h"
 #include "link/link.h"
 #include "link/serial_error.h"
@@ -9,8 +11,6 @@
 #include "ptable/table_read.h"
 #include "ptable/table_text.h"
 #include "ptable/table_write.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "tools/cli/terminal_progress.h"
+#include "cli/terminal_progress.h"
 
-#include "tools/cli/cli_session.h"
-#include "tools/cli/unit_scope.h"
+#include "cli/cli_session.h"
+#include "cli/unit_scope.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "tools/cli/log_file.h"
+#include "cli/log_file.h"
 
 #include "backup/output_file.h"
+#include "cli/cli_session.h"
 #include "link/link.h"
 #include "link/serial_port.h"
 #include "link/traffic_log.h"
-#include "tools/cli/cli_session.h"
 #include "varo_version.h"
 
 #include <QDateTime>

@@ -9,8 +9,8 @@
 #include "app/windows/about_window.h"
 #include "app/windows/debug_window.h"
 #include "app/windows/list_window.h"
+#include "sim/launcher/sim_launcher.h"
 #include "tests/support/scripted_user_interface.h"
-#include "tools/sim_launcher/sim_launcher.h"
 
 #include <QAction>
 #include <QApplication>

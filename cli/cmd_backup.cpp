@@ -3,14 +3,14 @@
 #include "backup/backup_lines.h"
 #include "backup/backup_messages.h"
 #include "backup/replay.h"
+#include "cli/batch.h"
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/unit_scope.h"
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "link/link.h"
 #include "link/serial_error.h"
-#include "tools/cli/batch.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
-#include "tools/cli/unit_scope.h"
 
 #include <QDir>
 #include <QFile>

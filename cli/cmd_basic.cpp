@@ -1,8 +1,8 @@
+#include "cli/cli_session.h"
+#include "cli/commands.h"
 #include "link/command_line.h"
 #include "link/hardware_serial_port.h"
 #include "link/serial_error.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
 
 int runPorts(const CliOptions &)
 {

@@ -1,12 +1,12 @@
-#include "tools/cli/batch.h"
+#include "cli/batch.h"
 
+#include "cli/cli_session.h"
+#include "cli/report.h"
+#include "cli/terminal_progress.h"
+#include "cli/unit_scope.h"
 #include "link/link.h"
 #include "link/port_name.h"
 #include "link/serial_error.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/report.h"
-#include "tools/cli/terminal_progress.h"
-#include "tools/cli/unit_scope.h"
 
 #include <QDateTime>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "tools/cli/standard_streams.h"
+#include "cli/standard_streams.h"
 
 #include <cstdio>
 #include <cstdlib>

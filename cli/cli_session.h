@@ -1,11 +1,11 @@
 #pragma once
 
 #include "backup/backup_file.h"
+#include "cli/cli_options.h"
+#include "cli/terminal_progress.h"
 #include "link/hardware_serial_port.h"
 #include "link/link.h"
 #include "link/traffic_log.h"
-#include "tools/cli/cli_options.h"
-#include "tools/cli/terminal_progress.h"
 
 #include <QTextStream>
 #include <optional>

@@ -1,3 +1,5 @@
+#include "cli/cli_session.h"
+#include "cli/commands.h"
 #include "link/command_line.h"
 #include "link/serial_error.h"
 #include "params/conversion_error.h"
@@ -5,8 +7,6 @@
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include "backup/output_file.h"
+#include "cli/batch.h"
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/log_file.h"
+#include "cli/standard_streams.h"
 #include "link/link.h"
 #include "link/port_name.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
-#include "tools/cli/batch.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
-#include "tools/cli/log_file.h"
-#include "tools/cli/standard_streams.h"
 #include "varo_version.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/cli/cli_options.h"
+#include "cli/cli_options.h"
 
 #include <QString>
 #include <functional>

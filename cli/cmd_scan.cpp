@@ -1,11 +1,11 @@
+#include "cli/cli_session.h"
+#include "cli/commands.h"
+#include "cli/terminal_progress.h"
 #include "device/bus_scan.h"
 #include "device/identification.h"
 #include "link/link.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
-#include "tools/cli/cli_session.h"
-#include "tools/cli/commands.h"
-#include "tools/cli/terminal_progress.h"
 
 #include <algorithm>
 #include <vector>
