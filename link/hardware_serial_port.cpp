@@ -1,6 +1,7 @@
 #include "link/hardware_serial_port.h"
 
 #include "link/open_error_text.h"
+#include "link/port_errors.h"
 #include "link/serial_error.h"
 
 #include <QSerialPortInfo>
@@ -163,14 +164,8 @@ void HardwareSerialPort::close()
     m_serial.clearError();
 }
 
-void HardwareSerialPort::throwIfFailed(Operation operation)
+void HardwareSerialPort::throwIfFailed(PortOperation operation)
 {
-    const QString what = operation == Operation::Write  ? QStringLiteral("write")
-                         : operation == Operation::Read ? QStringLiteral("read")
-                                                        : QStringLiteral("purge");
-    const QString chineseWhat = operation == Operation::Write  ? QStringLiteral(u"寫入")
-                                : operation == Operation::Read ? QStringLiteral(u"讀取")
-                                                               : QStringLiteral(u"清除緩衝區");
     const QSerialPort::SerialPortError code = m_serial.error();
     if (code == QSerialPort::NoError || code == QSerialPort::TimeoutError) {
         m_serial.clearError();
@@ -181,37 +176,29 @@ void HardwareSerialPort::throwIfFailed(Operation operation)
     const bool gone = code == QSerialPort::ResourceError ||
                       ((code == QSerialPort::ReadError || code == QSerialPort::WriteError) &&
                        lineHungUp(m_serial.handle()));
-    const QString text =
-        gone ? QStringLiteral("Serial port %1: the device was disconnected or the port was "
-                              "closed (%2 failed).")
-                   .arg(m_name, what)
-             : QStringLiteral("Serial port %1: %2 failed: %3.")
-                   .arg(m_name, what, m_serial.errorString());
-    const QString chinese = gone
-                                ? QStringLiteral(u"序列埠 %1：裝置已拔除或序列埠已關閉（%2失敗）。")
-                                      .arg(m_name, chineseWhat)
-                                : QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat);
+    const SerialError error = gone ? portVanishedError(m_name, operation)
+                                   : portFailedError(m_name, operation, m_serial.errorString());
     m_serial.clearError();
-    throw SerialError(chinese, text);
+    throw error;
 }
 
 void HardwareSerialPort::write(const QByteArray &bytes)
 {
     if (m_serial.write(bytes) != bytes.size())
-        throwIfFailed(Operation::Write);
+        throwIfFailed(PortOperation::Write);
     while (m_serial.bytesToWrite() > 0) {
         if (!m_serial.waitForBytesWritten(1000)) {
-            throwIfFailed(Operation::Write);
+            throwIfFailed(PortOperation::Write);
             throw SerialError(QStringLiteral(u"序列埠 %1：寫入逾時。").arg(m_name),
                               QStringLiteral("Serial port %1: write timed out.").arg(m_name));
         }
     }
-    throwIfFailed(Operation::Write);
+    throwIfFailed(PortOperation::Write);
 }
 
 qint64 HardwareSerialPort::inputCount()
 {
-    throwIfFailed(Operation::Read);
+    throwIfFailed(PortOperation::Read);
     return m_serial.bytesAvailable();
 }
 
@@ -219,14 +206,14 @@ char HardwareSerialPort::readByte()
 {
     char byte = 0;
     if (!m_serial.getChar(&byte))
-        throwIfFailed(Operation::Read);
+        throwIfFailed(PortOperation::Read);
     return byte;
 }
 
 void HardwareSerialPort::clearBuffers()
 {
     m_serial.clear(QSerialPort::AllDirections);
-    throwIfFailed(Operation::Purge);
+    throwIfFailed(PortOperation::Purge);
 }
 
 bool HardwareSerialPort::waitForInput(int msecs)
@@ -234,6 +221,6 @@ bool HardwareSerialPort::waitForInput(int msecs)
     if (m_serial.bytesAvailable() > 0)
         return true;
     m_serial.waitForReadyRead(msecs);
-    throwIfFailed(Operation::Read);
+    throwIfFailed(PortOperation::Read);
     return m_serial.bytesAvailable() > 0;
 }

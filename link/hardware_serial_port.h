@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/port_errors.h"
 #include "link/serial_port.h"
 
 #include <QSerialPort>
@@ -29,8 +30,7 @@ public:
     bool waitForInput(int msecs) override;
 
 private:
-    enum class Operation { Read, Write, Purge };
-    void throwIfFailed(Operation operation);
+    void throwIfFailed(PortOperation operation);
     void deliverRxChar();
 
     QSerialPort m_serial;

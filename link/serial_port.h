@@ -22,6 +22,9 @@ public:
 
     // Opens the named port at the given baud rate with the fixed line settings.
     virtual void open(qint32 baudRate) = 0;
+    // False for a port whose line speed is set elsewhere (a raw TCP server's own settings):
+    // there open takes any baud rate and the line runs at its own.
+    virtual bool canSetSpeed() const { return true; }
     virtual void close() = 0;
     // True exactly while the port is open; read from the port every time.
     virtual bool isOpen() const = 0;
