@@ -40,8 +40,10 @@ Answer systemLookup(const QByteArray &name)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
+    // Every address comes back, also of a family the machine has no route for: connecting
+    // tries them in turn, and a machine with only a loopback interface still finds
+    // localhost.
     hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
     addrinfo *found = nullptr;
     Answer answer;
     answer.status = ::getaddrinfo(name.constData(), nullptr, &hints, &found);

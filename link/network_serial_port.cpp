@@ -483,10 +483,11 @@ void NetworkSerialPort::abandonStopped()
 
 void NetworkSerialPort::close()
 {
+    // Closed first, so that the socket's signals while it goes queue no receive event.
+    m_open = false;
     if (m_socket.state() == QAbstractSocket::ConnectedState)
         m_socket.flush();
     m_socket.abort();
-    m_open = false;
     m_lost = false;
     m_commandSent = false;
     m_decoder = {};
