@@ -1,7 +1,7 @@
 #include "link/hardware_serial_port.h"
 
 #include "link/open_error_text.h"
-#include "link/port_errors.h"
+#include "link/port_name.h"
 #include "link/serial_error.h"
 
 #include <QSerialPortInfo>
@@ -51,8 +51,12 @@ void clearParityFlags(PortHandle fd)
 QStringList systemPorts()
 {
     QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names.append(info.systemLocation());
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        // Each item is the name that gets opened, as the user knows it: COM3 on Windows
+        // (whose system location is "\\.\COM3"), the device path elsewhere.
+        names.append(thisSystemNaming() == PortNaming::Windows ? info.portName()
+                                                               : info.systemLocation());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -102,9 +106,20 @@ void HardwareSerialPort::startEnumeration()
 
 QStringList HardwareSerialPort::enumeratePorts()
 {
-    if (m_firstEnumeration.valid())
-        return m_firstEnumeration.get();
-    return systemPorts();
+    if (m_firstEnumeration.valid()) {
+        m_lastPorts = m_firstEnumeration.get();
+        m_listed = true;
+    } else if (!m_backgroundRefresh || !m_listed) {
+        m_lastPorts = systemPorts();
+        m_listed = true;
+    } else if (m_nextEnumeration.valid() &&
+               m_nextEnumeration.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        m_lastPorts = m_nextEnumeration.get();
+    }
+    // The next list is read meanwhile, and taken by a later call once it is there.
+    if (m_backgroundRefresh && !m_nextEnumeration.valid())
+        m_nextEnumeration = std::async(std::launch::async, systemPorts);
+    return m_lastPorts;
 }
 
 void HardwareSerialPort::setPortName(const QString &name)
@@ -121,7 +136,7 @@ void HardwareSerialPort::open(qint32 baudRate)
     // parity enable, and refuses a call that asks for parity and changes nothing else: a
     // client that was killed, and so never restored the line, leaves exactly that state, in
     // which asking for odd parity straight away fails for every later client.
-    m_serial.setPortName(m_name);
+    m_serial.setPortName(openablePortName(m_name));
     m_serial.setBaudRate(baudRate);
     m_serial.setDataBits(QSerialPort::Data8);
     m_serial.setParity(QSerialPort::NoParity);
@@ -164,8 +179,14 @@ void HardwareSerialPort::close()
     m_serial.clearError();
 }
 
-void HardwareSerialPort::throwIfFailed(PortOperation operation)
+void HardwareSerialPort::throwIfFailed(Operation operation)
 {
+    const QString what = operation == Operation::Write  ? QStringLiteral("write")
+                         : operation == Operation::Read ? QStringLiteral("read")
+                                                        : QStringLiteral("purge");
+    const QString chineseWhat = operation == Operation::Write  ? QStringLiteral(u"寫入")
+                                : operation == Operation::Read ? QStringLiteral(u"讀取")
+                                                               : QStringLiteral(u"清除緩衝區");
     const QSerialPort::SerialPortError code = m_serial.error();
     if (code == QSerialPort::NoError || code == QSerialPort::TimeoutError) {
         m_serial.clearError();
@@ -176,29 +197,32 @@ void HardwareSerialPort::throwIfFailed(PortOperation operation)
     const bool gone = code == QSerialPort::ResourceError ||
                       ((code == QSerialPort::ReadError || code == QSerialPort::WriteError) &&
                        lineHungUp(m_serial.handle()));
-    const SerialError error = gone ? portVanishedError(m_name, operation)
-                                   : portFailedError(m_name, operation, m_serial.errorString());
+    const QString text = gone ? lineGoneText(m_name, what)
+                              : QStringLiteral("Serial port %1: %2 failed: %3.")
+                                    .arg(m_name, what, m_serial.errorString());
+    const QString chinese = gone ? lineGoneChinese(m_name, chineseWhat)
+                                 : QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat);
     m_serial.clearError();
-    throw error;
+    throw SerialError(chinese, text);
 }
 
 void HardwareSerialPort::write(const QByteArray &bytes)
 {
     if (m_serial.write(bytes) != bytes.size())
-        throwIfFailed(PortOperation::Write);
+        throwIfFailed(Operation::Write);
     while (m_serial.bytesToWrite() > 0) {
         if (!m_serial.waitForBytesWritten(1000)) {
-            throwIfFailed(PortOperation::Write);
+            throwIfFailed(Operation::Write);
             throw SerialError(QStringLiteral(u"序列埠 %1：寫入逾時。").arg(m_name),
                               QStringLiteral("Serial port %1: write timed out.").arg(m_name));
         }
     }
-    throwIfFailed(PortOperation::Write);
+    throwIfFailed(Operation::Write);
 }
 
 qint64 HardwareSerialPort::inputCount()
 {
-    throwIfFailed(PortOperation::Read);
+    throwIfFailed(Operation::Read);
     return m_serial.bytesAvailable();
 }
 
@@ -206,14 +230,14 @@ char HardwareSerialPort::readByte()
 {
     char byte = 0;
     if (!m_serial.getChar(&byte))
-        throwIfFailed(PortOperation::Read);
+        throwIfFailed(Operation::Read);
     return byte;
 }
 
 void HardwareSerialPort::clearBuffers()
 {
     m_serial.clear(QSerialPort::AllDirections);
-    throwIfFailed(PortOperation::Purge);
+    throwIfFailed(Operation::Purge);
 }
 
 bool HardwareSerialPort::waitForInput(int msecs)
@@ -221,6 +245,6 @@ bool HardwareSerialPort::waitForInput(int msecs)
     if (m_serial.bytesAvailable() > 0)
         return true;
     m_serial.waitForReadyRead(msecs);
-    throwIfFailed(PortOperation::Read);
+    throwIfFailed(Operation::Read);
     return m_serial.bytesAvailable() > 0;
 }

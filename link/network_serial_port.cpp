@@ -2,6 +2,7 @@
 
 #include "link/host_lookup.h"
 #include "link/link.h"
+#include "link/open_error_text.h"
 
 #include <QNetworkProxy>
 #include <algorithm>
@@ -372,7 +373,7 @@ void NetworkSerialPort::sendRaw(const QByteArray &bytes)
                 m_lost = true;
                 break;
             }
-            throw portFailedError(m_name, PortOperation::Write, QStringLiteral("timed out"));
+            throw operationError(PortOperation::Write, QStringLiteral("timed out"));
         }
     }
     if (m_socket.state() != QAbstractSocket::ConnectedState)
@@ -382,7 +383,7 @@ void NetworkSerialPort::sendRaw(const QByteArray &bytes)
 void NetworkSerialPort::write(const QByteArray &bytes)
 {
     if (!m_open)
-        throw portFailedError(m_name, PortOperation::Write, QStringLiteral("the port is closed"));
+        throw operationError(PortOperation::Write, QStringLiteral("the port is closed"));
     if (!m_commandSent) {
         // What the server said before the first command (a greeting) is no answer to it; a
         // server that turned the client away has closed the connection by now.
@@ -457,7 +458,7 @@ void NetworkSerialPort::throwIfLost(PortOperation operation)
 SerialError NetworkSerialPort::lostError(PortOperation operation) const
 {
     if (m_commandSent)
-        return portVanishedError(m_name, operation);
+        return operationError(operation, {});
     const QString said = quotedGreeting(QByteArrayView(m_queue).sliced(m_head));
     const QString english = said.isEmpty()
                                 ? QStringLiteral("the server closed the connection at once; the "
@@ -467,6 +468,21 @@ SerialError NetworkSerialPort::lostError(PortOperation operation) const
                                       .arg(said);
     return openError(Stage::Opening, QStringLiteral(u"伺服器立即關閉連線，序列埠忙碌中。"),
                      english);
+}
+
+SerialError NetworkSerialPort::operationError(PortOperation operation, const QString &reason) const
+{
+    const QString what = operation == PortOperation::Write  ? QStringLiteral("write")
+                         : operation == PortOperation::Read ? QStringLiteral("read")
+                                                            : QStringLiteral("purge");
+    const QString chineseWhat = operation == PortOperation::Write  ? QStringLiteral(u"寫入")
+                                : operation == PortOperation::Read ? QStringLiteral(u"讀取")
+                                                                   : QStringLiteral(u"清除緩衝區");
+    // A connection that dropped is told as a line whose device went away.
+    if (reason.isEmpty())
+        return SerialError(lineGoneChinese(m_name, chineseWhat), lineGoneText(m_name, what));
+    return SerialError(QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat),
+                       QStringLiteral("Serial port %1: %2 failed: %3.").arg(m_name, what, reason));
 }
 
 void NetworkSerialPort::abandon(SerialError error)

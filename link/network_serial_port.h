@@ -2,8 +2,8 @@
 
 #include "link/com_port_option.h"
 #include "link/port_address.h"
-#include "link/port_errors.h"
 #include "link/progress.h"
+#include "link/serial_error.h"
 #include "link/serial_port.h"
 #include "link/telnet.h"
 
@@ -70,6 +70,7 @@ public:
 
 private:
     enum class Stage { Opening, SpeedChange };
+    enum class PortOperation { Read, Write, Purge };
 
     bool rfc2217() const;
     PortAddress addressOrThrow() const;
@@ -91,6 +92,9 @@ private:
     // vanished one afterwards. Raised only once the data received before it has been read.
     void throwIfLost(PortOperation operation);
     SerialError lostError(PortOperation operation) const;
+    // The error of an operation that failed for the reason given; without one, of a
+    // connection that dropped.
+    SerialError operationError(PortOperation operation, const QString &reason) const;
     SerialError openError(Stage stage, const QString &chinese, const QString &english) const;
     [[noreturn]] void abandon(SerialError error);
     [[noreturn]] void abandonStopped();
