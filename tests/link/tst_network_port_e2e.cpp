@@ -66,6 +66,13 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        if (SimProcess::inProcess())
+            QSKIP("ser2net serves a simulator's pseudo-terminal, and simulators are served "
+                  "inside the process here");
+    }
+
     void transactions_data() { addKinds(); }
     void transactions()
     {
