@@ -139,10 +139,10 @@ build_qt() {
   mkdir -p "$dir/licenses"
   cp "$source_dir/debian/copyright" "$dir/licenses/qtbase-debian-copyright"
   for d in "$source_dir/LICENSES" "$source_dir"/LICENSE.*; do
-    [ -e "$d" ] && cp -r "$d" "$dir/licenses/qtbase-$(basename "$d")"
+    if [ -e "$d" ]; then cp -r "$d" "$dir/licenses/qtbase-$(basename "$d")"; fi
   done
   for d in "$work/qtserialport/LICENSES" "$work/qtserialport"/LICENSE.*; do
-    [ -e "$d" ] && cp -r "$d" "$dir/licenses/qtserialport-$(basename "$d")"
+    if [ -e "$d" ]; then cp -r "$d" "$dir/licenses/qtserialport-$(basename "$d")"; fi
   done
   find "$source_dir/src/3rdparty" -name 'qt_attribution.json' -print0 |
     while IFS= read -r -d '' f; do
@@ -150,7 +150,7 @@ build_qt() {
       mkdir -p "$dir/licenses/attributions/$(dirname "$rel")"
       cp "$f" "$dir/licenses/attributions/$rel"
       for lic in "$(dirname "$f")"/*LICENSE* "$(dirname "$f")"/*COPYING* "$(dirname "$f")"/*LICENCE*; do
-        [ -f "$lic" ] && cp "$lic" "$dir/licenses/attributions/$(dirname "$rel")/"
+        if [ -f "$lic" ]; then cp "$lic" "$dir/licenses/attributions/$(dirname "$rel")/"; fi
       done
     done
   cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dir/licenses/mingw-gcc-copyright" 2>/dev/null || true
@@ -228,7 +228,7 @@ licences() {
   cp "$repo/LICENSE" "$to/varo-setting.txt"
   for f in "$from"/qtbase-LICENSES/LGPL-3.0-only.txt "$from"/qtbase-LICENSES/GPL-2.0-only.txt \
            "$from"/qtbase-LICENSES/GPL-3.0-only.txt; do
-    [ -f "$f" ] && cp "$f" "$to/Qt-$(basename "$f")"
+    if [ -f "$f" ]; then cp "$f" "$to/Qt-$(basename "$f")"; fi
   done
   cat > "$to/Qt-source.txt" <<TEXT
 This package holds Qt $(host_qt_version) (Qt Core, Gui, Widgets, Network and Serial Port), built
