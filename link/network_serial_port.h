@@ -44,6 +44,7 @@ public:
     bool isOpen() const override { return m_open; }
     // False for raw TCP, whose line runs at the server's own speed.
     bool canSetSpeed() const override;
+    bool changesSpeedOpen() const override { return true; }
     void write(const QByteArray &bytes) override;
     qint64 inputCount() override;
     char readByte() override;
@@ -60,7 +61,7 @@ public:
     // Asked while open looks the host up and waits for the line settings to be acknowledged
     // (the connection itself is bounded by kConnectTimeoutMs); true ends open with
     // LinkStopped and the port closed.
-    void setStopRequest(StopRequest stop) { m_stop = std::move(stop); }
+    void setStopRequest(StopRequest stop) override { m_stop = std::move(stop); }
     // Shorter bounds, for tests that meet a silent server.
     void setTimeouts(int connectMs, int settingsMs)
     {

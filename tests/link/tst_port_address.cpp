@@ -1,9 +1,11 @@
 #include "link/hardware_serial_port.h"
+#include "link/named_port.h"
 #include "link/network_serial_port.h"
 #include "link/port_address.h"
 #include "link/port_factory.h"
 
 #include <QTest>
+#include <tuple>
 
 class TstPortAddress : public QObject
 {
@@ -190,6 +192,24 @@ private slots:
         QCOMPARE(port->portName(), name);
         QTEST(port->canSetSpeed(), "canSetSpeed");
         QVERIFY(port->enumeratePorts().isEmpty());
+    }
+
+    // The port a window or a run holds takes the kind each name asks for, one after the
+    // other, and tells what that port can do.
+    void namedPortFollowsTheName()
+    {
+        NamedPort port;
+        const auto kindOf = [&port](const char *name) {
+            port.setPortName(QString::fromLatin1(name));
+            return std::make_tuple(port.portName(), port.canSetSpeed(), port.changesSpeedOpen());
+        };
+        QCOMPARE(kindOf("rfc2217://127.0.0.1:7001"),
+                 std::make_tuple(QStringLiteral("rfc2217://127.0.0.1:7001"), true, true));
+        QCOMPARE(kindOf("tcp://127.0.0.1:7001"),
+                 std::make_tuple(QStringLiteral("tcp://127.0.0.1:7001"), false, true));
+        QCOMPARE(kindOf("/dev/ttyUSB0"),
+                 std::make_tuple(QStringLiteral("/dev/ttyUSB0"), true, false));
+        QVERIFY(!port.isOpen());
     }
 
     // A malformed address is refused by open, naming it and the reason, before any lookup.
