@@ -116,8 +116,7 @@ private slots:
         QTest::addColumn<Ser2netProcess::Kind>("kind");
         QTest::addColumn<QString>("speedLine");
         QTest::addColumn<QString>("speed");
-        QTest::newRow("RFC 2217") << Ser2netProcess::Kind::Rfc2217 << u"speed 1 19200"_s
-                                  << u"1"_s;
+        QTest::newRow("RFC 2217") << Ser2netProcess::Kind::Rfc2217 << u"speed 1 19200"_s << u"1"_s;
         QTest::newRow("raw TCP") << Ser2netProcess::Kind::RawTcp << u"speed - (the server's)"_s
                                  << u"3"_s;
     }
@@ -181,14 +180,14 @@ private slots:
         QVERIFY(sim0.started() && sim1.started());
         QVERIFY2(rfc.ready(), qPrintable(rfc.server.error()));
         QVERIFY2(raw.ready(), qPrintable(raw.server.error()));
-        const QStringList ports{u"--port"_s, local0,          u"--port"_s, rfc.address(),
-                                u"--port"_s, local1,          u"--port"_s, raw.address(),
-                                u"--speed"_s, u"4"_s};
+        const QStringList ports{u"--port"_s, local0,      u"--port"_s,   rfc.address(), u"--port"_s,
+                                local1,      u"--port"_s, raw.address(), u"--speed"_s,  u"4"_s};
         const QString folder = dir.filePath(u"backups"_s);
         QVERIFY(QDir().mkpath(folder));
         const QString report = dir.filePath(u"report.csv"_s);
 
-        const CliRun backup = runCli(ports + QStringList{u"--report"_s, report, u"backup"_s, folder});
+        const CliRun backup =
+            runCli(ports + QStringList{u"--report"_s, report, u"backup"_s, folder});
         QCOMPARE(backup.exitCode, 0);
         QCOMPARE(linesOf(backup.err).last(), u"4 of 4 ports succeeded"_s);
         QStringList expected{safeName(raw.address()) + u".txt"_s,
@@ -287,8 +286,8 @@ private slots:
         const QString port = QString::number(unusedPort());
         QTest::newRow("refused") << u"rfc2217://127.0.0.1:"_s + port
                                  << u"the connection was refused"_s;
-        QTest::newRow("unknown host")
-            << u"tcp://no-such-host.invalid:7001"_s << u"the host no-such-host.invalid is not known"_s;
+        QTest::newRow("unknown host") << u"tcp://no-such-host.invalid:7001"_s
+                                      << u"the host no-such-host.invalid is not known"_s;
     }
     void unreachableServers()
     {
@@ -307,7 +306,8 @@ private slots:
         Served s(Ser2netProcess::Kind::RawTcp, {});
         QVERIFY2(s.ready(), qPrintable(s.server.error()));
         QTcpSocket holder;
-        holder.connectToHost(QHostAddress::LocalHost, quint16(s.address().section(u':', -1).toUInt()));
+        holder.connectToHost(QHostAddress::LocalHost,
+                             quint16(s.address().section(u':', -1).toUInt()));
         QVERIFY(holder.waitForConnected(5000));
         // ser2net opens the line once the first client is there.
         QTest::qWait(100);

@@ -76,7 +76,10 @@ bool Ser2netProcess::start()
             return false;
         }
         m_ports.append(port);
-        const QByteArray accepter = line.kind == Kind::Rfc2217 ? "telnet(rfc2217),tcp" : "tcp";
+        // nodelay: a reply that comes from the line byte by byte goes out at once, not held
+        // back by Nagle's algorithm until the client's delayed acknowledgement.
+        const QByteArray accepter =
+            line.kind == Kind::Rfc2217 ? "telnet(rfc2217),tcp(nodelay)" : "tcp(nodelay)";
         config += "connection: &line" + QByteArray::number(m_ports.size()) + "\n" +
                   "  accepter: " + accepter + ",127.0.0.1," + QByteArray::number(port) + "\n" +
                   "  connector: serialdev," + line.device.toLocal8Bit() + ",9600o81,local\n" +
