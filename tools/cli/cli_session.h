@@ -1,8 +1,8 @@
 #pragma once
 
 #include "backup/backup_file.h"
-#include "link/hardware_serial_port.h"
 #include "link/link.h"
+#include "link/named_port.h"
 #include "link/traffic_log.h"
 #include "tools/cli/cli_options.h"
 #include "tools/cli/terminal_progress.h"
@@ -37,7 +37,7 @@ struct CliSession {
     CliSession(const CliSession &) = delete;
     CliSession &operator=(const CliSession &) = delete;
 
-    HardwareSerialPort port;
+    NamedPort port;
     TrafficLog log;
     Link link{port, log};
     // The profile the connect scan found; nothing when the speed was given and no scan ran.
