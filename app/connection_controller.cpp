@@ -218,7 +218,12 @@ void ConnectionController::cbCmdSumSelect()
         bar->setPanelText(1, reply);
         bar->setPanelText(0, command);
     };
-    showMessage(changeLinkSpeed(m_ctx.link, speedIndex, store, showStatus).message);
+    const DeviceMessage message =
+        changeLinkSpeed(m_ctx.link, speedIndex, store, showStatus).message;
+    // The server's speed is the line's, and no item names it.
+    if (message == DeviceMessage::SpeedNotSettable)
+        m_ctx.names.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(-1);
+    showMessage(message);
 }
 
 void ConnectionController::rgComportClick()

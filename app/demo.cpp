@@ -1,6 +1,6 @@
 #include "app/demo.h"
 
-#include "link/hardware_serial_port.h"
+#include "link/named_port.h"
 #include "sim/port/simulated_line.h"
 #include "sim/port/simulated_serial_port.h"
 
@@ -33,7 +33,7 @@ SerialPort *Demo::windowPort() const
 {
     if (!m_line)
         return nullptr;
-    auto *system = new HardwareSerialPort;
+    auto *system = new NamedPort;
     system->startEnumeration();
     return new SimulatedSerialPort(system);
 }

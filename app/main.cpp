@@ -10,6 +10,7 @@
 #include "app/qt_user_interface.h"
 #include "app/shipped_fonts.h"
 #include "backup/output_file.h"
+#include "link/port_address.h"
 #include "varo_version.h"
 
 #include <QApplication>
@@ -35,13 +36,15 @@ struct Options {
 
 void printUsage(FILE *out)
 {
-    std::fputs("Usage: varo-setting [--port PATH]... [--demo] [--log FILE]\n"
+    std::fputs("Usage: varo-setting [--port PATH|ADDRESS]... [--demo] [--log FILE]\n"
                "  or:  varo-setting --set-debug-password   (reads the new code from stdin)\n"
                "The window that configures and tests VARO position-trigger controllers over\n"
                "a serial line.\n"
                "\n"
                "Options:\n"
                "  --port PATH            list PATH first among the serial ports (repeatable)\n"
+               "  --port ADDRESS         list a serial device server's port first:\n"
+               "                         rfc2217://HOST:PORT or tcp://HOST:PORT (raw TCP)\n"
                "  --demo                 start the simulated controller and list it first\n"
                "  --log FILE             append the serial traffic to FILE, with times\n"
                "  --set-debug-password   store a new Debug page code: lower-case letters only\n"
@@ -55,10 +58,21 @@ int parseOptions(const QStringList &arguments, Options &options)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
-        if (arg == u"--port"_s && i + 1 < arguments.size()) {
-            options.ports.append(arguments.at(++i));
-        } else if (arg.startsWith(u"--port="_s)) {
-            options.ports.append(arg.mid(7));
+        if ((arg == u"--port"_s && i + 1 < arguments.size()) || arg.startsWith(u"--port="_s)) {
+            const QString name = arg == u"--port"_s ? arguments.at(++i) : arg.mid(7);
+            if (!isPortAddress(name)) {
+                options.ports.append(name);
+                continue;
+            }
+            QString problem;
+            const std::optional<PortAddress> address = parsePortAddress(name, &problem);
+            if (!address) {
+                useParentConsole();
+                std::fprintf(stderr, "varo-setting: --port %s: %s\n",
+                             name.toLocal8Bit().constData(), problem.toLocal8Bit().constData());
+                return 2;
+            }
+            options.ports.append(address->text());
         } else if (arg == u"--log"_s && i + 1 < arguments.size()) {
             options.logPath = arguments.at(++i);
         } else if (arg.startsWith(u"--log="_s)) {

@@ -8,7 +8,7 @@
 #include "app/handler_table.h"
 #include "app/widgets/status_bar.h"
 #include "app/widgets/table_picture_strip.h"
-#include "link/hardware_serial_port.h"
+#include "link/named_port.h"
 #include "link/serial_error.h"
 
 #include <QCheckBox>
@@ -28,11 +28,12 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The system's serial port; its port list is read while the window is being built, for
-// the port box to show when the window first appears.
+// The port the chosen name asks for, the system's or a server's on the network; the
+// system's port list is read while the window is being built, for the port box to show
+// when the window first appears.
 SerialPort *systemPort()
 {
-    auto *port = new HardwareSerialPort;
+    auto *port = new NamedPort;
     port->startEnumeration();
     return port;
 }

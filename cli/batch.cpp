@@ -5,6 +5,7 @@
 #include "cli/terminal_progress.h"
 #include "cli/unit_scope.h"
 #include "link/link.h"
+#include "link/port_address.h"
 #include "link/port_name.h"
 #include "link/serial_error.h"
 
@@ -74,7 +75,7 @@ ReportRow reportRow(const CliOptions &unit, const UnitResult &result)
 {
     ReportRow row;
     row.ended = result.ended;
-    row.port = unit.port;
+    row.port = reportPortName(unit.port);
     row.busId = unit.rs485 ? QString::number(unit.id) : QString();
     row.identification = result.identification ? deviceText(*result.identification) : QString();
     row.profile = result.profile ? QString::number(*result.profile) : QString();
@@ -226,6 +227,8 @@ qsizetype unitCount(const CliOptions &options)
 
 QString portFileBase(const QString &port)
 {
+    if (const std::optional<PortAddress> address = parsePortAddress(port))
+        return address->safeName();
     const qsizetype separator =
         std::max(port.lastIndexOf(QLatin1Char('/')), port.lastIndexOf(QLatin1Char('\\')));
     const QString base = port.mid(separator + 1);
@@ -240,6 +243,12 @@ QString portFileBase(const QString &port)
     if (isWindowsDeviceName(base))
         return base + QStringLiteral("-port");
     return base;
+}
+
+QString reportPortName(const QString &port)
+{
+    const std::optional<PortAddress> address = parsePortAddress(port);
+    return address ? address->safeName() : port;
 }
 
 QString unitFileName(const CliOptions &unit)

@@ -13,8 +13,13 @@ bool busIdsNamed(const CliOptions &options);
 qsizetype unitCount(const CliOptions &options);
 
 // The port's base name where it can stand in a file name: printable ASCII, no path
-// separator, no "..". Empty when it cannot.
+// separator, no "..". Empty when it cannot. A server's address gives its safe form
+// (rfc2217-host-7001), which tells the two ways of reaching one server port apart.
 QString portFileBase(const QString &port);
+
+// The port as the report's port column names it: a device path as given, a server's
+// address in its safe form.
+QString reportPortName(const QString &port);
 
 // The file of a unit's backup in a folder: the port's base name, with "-ID" when units
 // are told apart by bus ID, and ".txt".

@@ -6,6 +6,7 @@
 #include "device/bus_id.h"
 #include "device/connect_sequence.h"
 #include "link/command_line.h"
+#include "link/port_address.h"
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
@@ -224,6 +225,11 @@ QString forErr(const QString &text)
 
 QString noDeviceText(const CliOptions &options)
 {
+    // A raw TCP server's line is tried once, at the server's own speed.
+    if (const std::optional<PortAddress> address = parsePortAddress(options.port);
+        address && address->scheme == PortAddress::Scheme::RawTcp)
+        return deviceMessageText(DeviceMessage::NoDevice) +
+               QStringLiteral(" (no device found on %1 at the server's speed)").arg(options.port);
     // At --speed K only that speed is tried; the RS485 way tries the bus at the first speed.
     const QString speeds = options.speed >= 0 && options.speed < int(kBaudRates.size())
                                ? QString::number(kBaudRates[std::size_t(options.speed)])

@@ -3,8 +3,8 @@
 #include "backup/backup_file.h"
 #include "cli/cli_options.h"
 #include "cli/terminal_progress.h"
-#include "link/hardware_serial_port.h"
 #include "link/link.h"
+#include "link/named_port.h"
 #include "link/traffic_log.h"
 
 #include <QTextStream>
@@ -37,7 +37,7 @@ struct CliSession {
     CliSession(const CliSession &) = delete;
     CliSession &operator=(const CliSession &) = delete;
 
-    HardwareSerialPort port;
+    NamedPort port;
     TrafficLog log;
     Link link{port, log};
     // The profile the connect scan found; nothing when the speed was given and no scan ran.

@@ -1,12 +1,12 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "link/command_line.h"
-#include "link/hardware_serial_port.h"
+#include "link/named_port.h"
 #include "link/serial_error.h"
 
 int runPorts(const CliOptions &)
 {
-    HardwareSerialPort port;
+    NamedPort port;
     for (const QString &name : port.enumeratePorts())
         out() << name << Qt::endl;
     return ExitDone;

@@ -29,6 +29,7 @@ int reportMessage(DeviceMessage message, const CliOptions &options, const QStrin
         return ExitRefused;
     case DeviceMessage::Success:
     case DeviceMessage::SetFailed:
+    case DeviceMessage::SpeedNotSettable:
         break;
     }
     err() << deviceMessageText(message) << Qt::endl;
@@ -46,9 +47,12 @@ int runIdentify(const CliOptions &options)
         const ConnectOutcome connected = connectDevice(session.link, options.port);
         if (!connected.found)
             return reportMessage(connected.message, options, {});
-        const QString speed = QStringLiteral("speed %1 %2")
-                                  .arg(connected.speedIndex)
-                                  .arg(kBaudRates.at(connected.speedIndex));
+        // A raw TCP server's line runs at whatever speed the server sets.
+        const QString speed = connected.speedIndex < 0
+                                  ? QStringLiteral("speed - (the server's)")
+                                  : QStringLiteral("speed %1 %2")
+                                        .arg(connected.speedIndex)
+                                        .arg(kBaudRates.at(connected.speedIndex));
         // A bus unit is only known once it is asked under its own ID.
         if (options.rs485 && options.idGiven) {
             const BusIdOutcome selected = selectBusId(session.link, options.id);

@@ -5,6 +5,7 @@
 #include "cli/log_file.h"
 #include "cli/standard_streams.h"
 #include "link/link.h"
+#include "link/port_address.h"
 #include "link/port_name.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
@@ -162,7 +163,14 @@ void printHelp()
              "  --port PATH   serial device to open (required by device commands); give\n"
              "                it again for each further port of a batch. A PATH beginning\n"
              "                \"/\", \"./\" or \"../\" is taken as given, any other name under\n"
-             "                /dev (pts/3 is /dev/pts/3)\n"
+             "                /dev (pts/3 is /dev/pts/3). A serial device server's port\n"
+             "                is named by its address, HOST an IPv4 address, [IPv6] or a\n"
+             "                host name: rfc2217://HOST:PORT (RFC 2217: the line's speed\n"
+             "                is set through the server) or tcp://HOST:PORT (raw TCP: the\n"
+             "                server's own speed, tried once; identify prints \"speed -\n"
+             "                (the server's)\" and no speed change is possible). A server\n"
+             "                that cannot be reached within 5 s, refuses or is busy is\n"
+             "                exit 3\n"
              "  --speed K     open at speed index K: 0 9600, 1 19200, 2 38400, 3 57600,\n"
              "                4 115200 baud; without it, device commands find the speed\n"
              "                by the connect scan first\n"
@@ -201,7 +209,9 @@ void printHelp()
              "Each unit's lines are printed whole, prefixed \"PORT: \" (\"PORT#ID: \" on a\n"
              "bus), then \"N of M ports succeeded\" (units) on standard error. A FILE\n"
              "\"-\" is read once for every unit. backup FOLDER writes PORTBASE.txt (on a bus\n"
-             "PORTBASE-ID.txt) into that existing folder for each unit. The batch exits 0\n"
+             "PORTBASE-ID.txt) into that existing folder for each unit; a server's address\n"
+             "gives PORTBASE and the report's port as rfc2217-HOST-PORT or tcp-HOST-PORT.\n"
+             "Local ports and addresses mix in one batch. The batch exits 0\n"
              "when every unit succeeded, 130 when stopped, the units' code when all failed\n"
              "alike, else 1.\n\n"
              "Commands:\n";
@@ -321,6 +331,10 @@ QList<std::pair<QString, QString>> outputTargets(const CliOptions &options)
 // The same port twice would be opened by two threads at once: one port however spelled.
 QString samePortName(const QString &port)
 {
+    // A server's port by host and port number, whichever of the two ways it is spoken to;
+    // never a file's name.
+    if (const std::optional<PortAddress> address = parsePortAddress(port))
+        return QStringLiteral("network ") + address->samePortKey();
     if (thisSystemNaming() == PortNaming::Windows)
         return windowsPortIdentity(port);
     return sameFileName(port);
@@ -435,7 +449,16 @@ int main(int argc, char *argv[])
             if (holdsControlCharacter(name))
                 return usage(QStringLiteral("--port %1 holds a control character")
                                  .arg(controlsEscaped(name)));
-            options.ports.append(portPath(name));
+            if (isPortAddress(name)) {
+                QString problem;
+                const std::optional<PortAddress> address = parsePortAddress(name, &problem);
+                if (!address)
+                    return usage(
+                        QStringLiteral("--port %1: %2").arg(controlsEscaped(name), problem));
+                options.ports.append(address->text());
+            } else {
+                options.ports.append(portPath(name));
+            }
             options.port = options.ports.first();
         } else if (arg == QLatin1String("--speed")) {
             if (!readInt(args, i, 0, 4, options.speed))

@@ -67,17 +67,19 @@ BusScanOutcome scanBus(Link &link, const BusScanRequest &request)
                 outcome.speedIndex = request.speedIndex;
         } else {
             const int first = request.speedIndex >= 0 ? request.speedIndex : 0;
-            const int last =
-                request.speedIndex >= 0 ? request.speedIndex : int(kBaudRates.size()) - 1;
-            const int total = perSpeed * (last - first + 1);
             link.port().setPortName(request.portName);
+            // A raw TCP server's line runs at the server's speed: one try tells.
+            const int last = request.speedIndex >= 0 || !link.port().canSetSpeed()
+                                 ? first
+                                 : int(kBaudRates.size()) - 1;
+            const int total = perSpeed * (last - first + 1);
             for (int speed = first; speed <= last && outcome.units.empty(); ++speed) {
                 link.openAtSpeed(speed);
                 // A half line some unit may have collected is discarded first.
                 link.transact(wakeUpLine());
                 askRange(link, request, perSpeed * (speed - first), total, outcome.units);
                 if (!outcome.units.empty())
-                    outcome.speedIndex = speed;
+                    outcome.speedIndex = link.port().canSetSpeed() ? speed : -1;
             }
         }
     } catch (const SerialError &) {

@@ -23,14 +23,20 @@ QString probe(Link &link, int speedIndex)
 
 bool scanRs232(Link &link, int first, int last, ConnectOutcome &outcome)
 {
+    // A raw TCP server's line runs at the server's speed: one try tells.
+    const bool settable = link.port().canSetSpeed();
+    if (!settable)
+        last = first;
     for (int speed = first; speed <= last; ++speed) {
         const QString reply = probe(link, speed);
         if (isControllerReply(reply)) {
-            outcome.speedIndex = speed;
+            outcome.speedIndex = settable ? speed : -1;
             outcome.identification = reply;
             return true;
         }
-        link.close();
+        // A server's connection stays up; the next open sets the next speed on it.
+        if (speed == last || !link.port().changesSpeedOpen())
+            link.close();
     }
     return false;
 }
@@ -43,7 +49,7 @@ bool tryRs485(Link &link, int speed, ConnectOutcome &outcome)
         return false;
     }
     link.transact(QStringLiteral("typ 0 1"));
-    outcome.speedIndex = speed;
+    outcome.speedIndex = link.port().canSetSpeed() ? speed : -1;
     outcome.identification = kRs485Identification.toString();
     return true;
 }

@@ -7,7 +7,8 @@
 class Link;
 
 struct ConnectOutcome {
-    // The port is left open at speedIndex exactly when found.
+    // The port is left open at speedIndex exactly when found; speedIndex is -1 on a port
+    // whose speed is the server's (raw TCP), which is tried once.
     bool found = false;
     int speedIndex = -1;
     QString identification;

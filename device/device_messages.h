@@ -4,7 +4,9 @@
 
 // What a device procedure asks the user interface to show. The texts are the same in
 // both window languages.
-enum class DeviceMessage { None, NoDevice, VersionError, Success, SetFailed };
+// SpeedNotSettable: a speed change asked of a port whose speed is the server's (raw TCP),
+// refused before anything is sent.
+enum class DeviceMessage { None, NoDevice, VersionError, Success, SetFailed, SpeedNotSettable };
 
 inline QString deviceMessageText(DeviceMessage message)
 {
@@ -19,6 +21,10 @@ inline QString deviceMessageText(DeviceMessage message)
         return QStringLiteral(u"成功");
     case DeviceMessage::SetFailed:
         return QStringLiteral(u"設定失敗");
+    case DeviceMessage::SpeedNotSettable:
+        return QStringLiteral(u"設定失敗：原始 TCP 連接埠以伺服器自己的速度運作，無法由此變更。\n"
+                              "Speed not changed: a raw TCP port runs at the server's own speed, "
+                              "which only the server's settings change. Nothing was sent.");
     }
     return {};
 }

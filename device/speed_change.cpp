@@ -33,12 +33,18 @@ SpeedChangeOutcome changeLinkSpeed(Link &link, int speedIndex, bool store,
                                    const StatusPanels &showStatus)
 {
     SpeedChangeOutcome outcome;
+    // Refused before "sum" goes out: the controller would move and the line could not follow.
+    if (!link.port().canSetSpeed()) {
+        outcome.message = DeviceMessage::SpeedNotSettable;
+        return outcome;
+    }
     const QString command = commandLine(u"sum", {QString::number(speedIndex)});
     if (!confirmsChange(exchange(link, command, showStatus))) {
         outcome.message = DeviceMessage::SetFailed;
         return outcome;
     }
-    link.close();
+    if (!link.port().changesSpeedOpen())
+        link.close();
     link.openAtSpeed(speedIndex);
     outcome.changed = true;
     if (!store) {

@@ -98,10 +98,12 @@ public:
 
     // Asked before every command is written and before every further line of a listing;
     // once it answers true, no command goes out and LinkStopped is raised instead. A
-    // transaction already on the wire is read to its end.
+    // transaction already on the wire is read to its end. The port asks it too, while it
+    // opens.
     void setStopRequest(std::function<bool()> stopRequested)
     {
         m_stopRequested = std::move(stopRequested);
+        m_port.setStopRequest(m_stopRequested);
     }
     const std::function<bool()> &stopRequest() const { return m_stopRequested; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/progress.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QStringList>
@@ -22,6 +24,16 @@ public:
 
     // Opens the named port at the given baud rate with the fixed line settings.
     virtual void open(qint32 baudRate) = 0;
+    // False for a port whose line speed is set elsewhere (a raw TCP server's own settings):
+    // there open takes any baud rate and the line runs at its own.
+    virtual bool canSetSpeed() const { return true; }
+    // Whether open on the open port sets the new speed on the line it holds (a server's
+    // connection, kept), so that a speed change needs no close first.
+    virtual bool changesSpeedOpen() const { return false; }
+    // Asked while an open waits for something outside (a host lookup, a server's answer);
+    // true ends the open with LinkStopped and the port closed. Ports that never wait on
+    // such things ignore it.
+    virtual void setStopRequest(StopRequest) {}
     virtual void close() = 0;
     // True exactly while the port is open; read from the port every time.
     virtual bool isOpen() const = 0;

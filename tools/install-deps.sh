@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(build-essential cmake clang-format qt6-base-dev qt6-serialport-dev libgl-dev
           xvfb xauth clang libclang-rt-14-dev
-          help2man desktop-file-utils appstream man-db ccache)
+          help2man desktop-file-utils appstream man-db ccache
+          ser2net)
 # What the installed utility needs at run time that no library names (fonts, Qt's own
 # translations): one list, which the .deb's dependencies are made from too.
 while read -r p; do

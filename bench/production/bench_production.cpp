@@ -1,6 +1,8 @@
 // Wall time of a production batch, restore then verify of a profile 9 backup with four full
 // tables, on 1 to 8 simulated controllers that keep the line's time, beside the wire time
-// of every byte sent and received: what the line itself needs at that speed.
+// of every byte sent and received: what the line itself needs at that speed. The same
+// through ser2net on the loopback address, the ports named by their RFC 2217 addresses.
+#include "tests/support/ser2net_process.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/test_bin_dir.h"
 
@@ -111,16 +113,27 @@ struct Row {
     qint64 wireNs = 0;
 };
 
-Row measure(int ports, int speed, const QString &backup)
+enum class Via { Local, Ser2net };
+
+Row measure(int ports, int speed, Via via, const QString &backup)
 {
     std::vector<std::unique_ptr<SimProcess>> sims;
+    QList<Ser2netProcess::Line> lines;
     QStringList arguments;
     for (int i = 0; i < ports; ++i) {
         sims.push_back(std::make_unique<SimProcess>(
             QStringList{QStringLiteral("--paced"), QStringLiteral("--ident"), kIdent,
                         QStringLiteral("--speed"), QString::number(speed)}));
-        arguments << QStringLiteral("--port") << sims.back()->path();
+        lines.append({Ser2netProcess::Kind::Rfc2217, sims.back()->path()});
     }
+    std::unique_ptr<Ser2netProcess> server;
+    if (via == Via::Ser2net) {
+        server = std::make_unique<Ser2netProcess>(lines);
+        if (!server->started())
+            out() << server->error() << Qt::endl;
+    }
+    for (int i = 0; i < ports; ++i)
+        arguments << QStringLiteral("--port") << (server ? server->address(i) : lines.at(i).device);
     arguments << QStringLiteral("--speed") << QString::number(speed);
     Row row{ports, speed, {}, {}, 0};
     row.restore = runCli(arguments + QStringList{QStringLiteral("restore"), backup});
@@ -152,22 +165,35 @@ int main(int argc, char *argv[])
     out() << "Production batch: restore, then verify, of a profile 9 backup (" << lines
           << " lines, four tables of " << kTableEntries << ") on paced varo-sim\n"
           << "cores: " << QThread::idealThreadCount() << "\n\n";
-    out() << "ports   baud  restore s  verify s   wall s   wire s  wall/wire  vs 1 port  exit\n";
-    const std::array<std::pair<int, int>, 5> configurations{
-        {{1, 4}, {2, 4}, {4, 4}, {8, 4}, {1, 0}}};
+    out() << "ports   baud  via      restore s  verify s   wall s   wire s  wall/wire  vs 1 port"
+             "  exit\n";
+    struct Configuration {
+        int ports;
+        int speed;
+        Via via;
+    };
+    const std::array<Configuration, 7> configurations{{{1, 4, Via::Local},
+                                                       {2, 4, Via::Local},
+                                                       {4, 4, Via::Local},
+                                                       {8, 4, Via::Local},
+                                                       {1, 0, Via::Local},
+                                                       {1, 4, Via::Ser2net},
+                                                       {8, 4, Via::Ser2net}}};
     qint64 single = 0;
-    for (const auto &[ports, speed] : configurations) {
-        const Row row = measure(ports, speed, backup);
+    for (const auto &[ports, speed, via] : configurations) {
+        const Row row = measure(ports, speed, via, backup);
         const qint64 wall = row.restore.wallNs + row.verify.wallNs;
+        // Each way is set against its own single port.
         if (ports == 1 && speed == 4)
             single = wall;
         const QString versusSingle = speed == 4 && single > 0
                                          ? QString::number(double(wall) / double(single), 'f', 2)
                                          : QStringLiteral("-");
-        out() << QString::asprintf("%5d %6ld %10.3f %9.3f %8.3f %8.3f %10.2f ", ports,
-                                   kBauds[std::size_t(speed)], seconds(row.restore.wallNs),
-                                   seconds(row.verify.wallNs), seconds(wall), seconds(row.wireNs),
-                                   double(wall) / double(row.wireNs))
+        out() << QString::asprintf(
+                     "%5d %6ld  %-7s %10.3f %9.3f %8.3f %8.3f %10.2f ", ports,
+                     kBauds[std::size_t(speed)], via == Via::Local ? "local" : "ser2net",
+                     seconds(row.restore.wallNs), seconds(row.verify.wallNs), seconds(wall),
+                     seconds(row.wireNs), double(wall) / double(row.wireNs))
               << versusSingle.rightJustified(10) << "  " << row.restore.exitCode << '/'
               << row.verify.exitCode << Qt::endl;
         if (row.restore.exitCode != 0 || row.verify.exitCode != 0)

@@ -43,6 +43,9 @@ QStringList SimulatedSerialPort::enumeratePorts()
 void SimulatedSerialPort::setPortName(const QString &name)
 {
     m_name = name;
+    // The system's port learns the name at once, so that it can tell what it can do.
+    if (m_system && !m_system->isOpen() && !SimulatedLine::find(name))
+        m_system->setPortName(name);
 }
 
 void SimulatedSerialPort::open(qint32 baudRate)

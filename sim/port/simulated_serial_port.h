@@ -25,6 +25,17 @@ public:
     void setPortName(const QString &name) override;
     QString portName() const override { return m_name; }
     void open(qint32 baudRate) override;
+    // A simulated line's speed is set as a local port's; another name's port tells.
+    bool canSetSpeed() const override { return m_line || !m_system || m_system->canSetSpeed(); }
+    bool changesSpeedOpen() const override
+    {
+        return !m_line && m_system && m_system->changesSpeedOpen();
+    }
+    void setStopRequest(StopRequest stop) override
+    {
+        if (m_system)
+            m_system->setStopRequest(std::move(stop));
+    }
     void close() override;
     bool isOpen() const override;
     void write(const QByteArray &bytes) override;

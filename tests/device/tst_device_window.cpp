@@ -7,6 +7,7 @@
 #include "device/connection_state.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/ser2net_process.h"
 #include "tests/support/sim_process.h"
 
 #include <QAction>
@@ -454,6 +455,41 @@ private slots:
         QCOMPARE(w.form->trafficLog().lines().mid(from, 2),
                  (QStringList{u"sum 3"_s, u"UART Change Done"_s}));
         QCOMPARE(w.form->link().queryLogged(u"ver"_s), u"VARO_K410 0 2 5"_s);
+    }
+
+    // A raw TCP server's port given with --port: listed first and kept there by the port
+    // refresh, connected by mouse at the server's speed, which no item of the speed box
+    // names and which a speed change cannot move: refused before "sum" goes out.
+    void rawTcpServerInTheWindow()
+    {
+        if (SimProcess::inProcess())
+            QSKIP("ser2net serves a simulator's pseudo-terminal");
+        SimProcess sim;
+        Ser2netProcess server({{Ser2netProcess::Kind::RawTcp, sim.path()}});
+        QVERIFY(sim.started());
+        QVERIFY2(server.started(), qPrintable(server.error()));
+        ScriptedUserInterface ui;
+        TForm1 form(ui, nullptr, {server.address(0)});
+        auto *ports = form.control<QComboBox>(u"cbComport"_s);
+        form.controller<ConnectionController>().cbComportEnter();
+        QCOMPARE(ports->itemText(0), server.address(0));
+        QCOMPARE(ports->currentIndex(), 0);
+        QTest::mouseClick(form.control<QPushButton>(u"btnComport"_s), Qt::LeftButton);
+        QCOMPARE(ui.boxes.size(), 0);
+        QVERIFY(form.link().connected());
+        QCOMPARE(form.control<QComboBox>(u"cbCmdSum"_s)->currentIndex(), -1);
+
+        form.control<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(3);
+        form.runNamedHandler(u"cbCmdSumSelect"_s, form.context().names.object(u"cbCmdSum"_s));
+        QCOMPARE(ui.boxes.size(), 1);
+        QCOMPARE(ui.boxes[0].icon, UserInterface::Icon::Error);
+        QVERIFY2(ui.boxes[0].text.contains(u"raw TCP"_s), qPrintable(ui.boxes[0].text));
+        QCOMPARE(form.control<QComboBox>(u"cbCmdSum"_s)->currentIndex(), -1);
+        QCOMPARE(form.link().queryLogged(u"ver"_s), u"VARO_K410 0 2 5"_s);
+        QTest::mouseClick(form.control<QPushButton>(u"btnComport"_s), Qt::LeftButton);
+        const QStringList received = sim.received();
+        QVERIFY2(received.filter(u"sum"_s).isEmpty() && received.last() == u"ver"_s,
+                 qPrintable(received.join(u'\n')));
     }
 
     void refusedSpeedChange()

@@ -144,6 +144,24 @@ def identification():
     write("fuzz_identification", "rs485", bus + trailer((1, 0, 1), (3, 1, 9)))
 
 
+def telnet_decoder():
+    # ser2net 4.3.11 on an RFC 2217 port, as the wire showed it: its opening, the modem-state
+    # notice after the client's answers, the acknowledgements of the line settings, and the
+    # opening followed by the words of a busy port.
+    opening = bytes.fromhex("fffb03fffd03fffb01fffe01fffd00fffb00fffd2c")
+    notice = bytes.fromhex("fffa2c6b00fff0")
+    acks = bytes.fromhex("fffa2c7001fff0fffa2c6500002580fff0fffa2c6608fff0fffa2c6702fff0"
+                         "fffa2c6801fff0fffa2c6901fff0")
+    seeds = {
+        "ser2net-session": (opening + notice + acks + b"VARO_K410 0 2 5\r\n", 16),
+        "ser2net-busy": (opening + b"Port already in use\r\n", 1),
+        "notice-in-reply": (b"VA" + notice + b"RO\xff\xff_K410\r\n", 3),
+        "split-acks": (acks, 5),
+    }
+    for name, (stream, read_size) in seeds.items():
+        write("fuzz_telnet_decoder", name, stream + trailer((read_size, 1, 16)))
+
+
 def regressions():
     """Inputs of the kind that once broke a target, so that the corpus pass meets them again."""
     write("fuzz_command_line", "regression-blank-in-mnemonic",
@@ -164,6 +182,7 @@ def main():
     backup_file()
     table_listing()
     identification()
+    telnet_decoder()
     regressions()
 
 
