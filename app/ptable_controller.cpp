@@ -115,13 +115,16 @@ void PtableController::btnPtTableReadClick()
     const int n = selectedOutput();
     if (n == 0)
         return;
-    editor()->clear();
+    const bool showRead = !m_ctx.state.tableReadLeavesEditor;
+    if (showRead)
+        editor()->clear();
     TableReadOutcome outcome;
     {
         LongAction action(m_ctx, controlCaption(m_ctx, u"btnPtTableRead"_s));
         outcome = readTable(m_ctx.link, n, m_ctx.state.silentTableTransfer, action.report());
     }
-    editor()->setPlainText(tableText(outcome.lines));
+    if (showRead)
+        editor()->setPlainText(tableText(outcome.lines));
     showMessages(outcome.messages);
     m_ctx.state.pageTables[n - 1] = outcome.lines;
 }

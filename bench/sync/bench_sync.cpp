@@ -26,7 +26,8 @@
 namespace
 {
 
-constexpr int kRepetitions = 20;
+const int kRepetitions =
+    qEnvironmentVariableIntValue("REPS") ? qEnvironmentVariableIntValue("REPS") : 20;
 constexpr int kSpeed = 4;
 constexpr int kBusId = 3;
 const QString kIdent = QStringLiteral("VARO_M410_V20 0 2 5");
@@ -146,6 +147,8 @@ int main(int argc, char *argv[])
         << "  transactions   wall ms  sum RTT ms   ratio  overhead us/tx\n";
 
     for (const bool rs485 : {false, true}) {
+        if (qEnvironmentVariableIsSet("WINDOW_ONLY"))
+            break;
         Rig rig(rs485);
         if (!rig.open()) {
             out << "varo-sim did not start (set VARO_BIN_DIR to the folder holding it)\n";
@@ -191,7 +194,13 @@ int main(int argc, char *argv[])
     auto *button = form.control<QPushButton>(QStringLiteral("btnSynDriverToUi"));
     printRow(out, QStringLiteral("Device→UI in the window, RS232"), fastest(repeat([&] {
                  return measure(
-                     sim, [&] { form.runNamedHandler(QStringLiteral("btnSynClick"), button); },
+                     sim,
+                     [&] {
+                         form.runNamedHandler(QStringLiteral("btnSynClick"), button);
+                         // Until the window has shown what was read: the log pane's lines
+                         // are shown when the window next handles its events.
+                         QCoreApplication::processEvents();
+                     },
                      [&form](bool open) {
                          if (open)
                              form.link().openAtSpeed(kSpeed);

@@ -124,9 +124,10 @@ public:
         return names;
     }
 
-    QString saveFileName(const QString &filter, const QString &defaultSuffix) override
+    QString saveFileName(const QString &name, const QString &filter,
+                         const QString &defaultSuffix) override
     {
-        auto *dialog = m_form->control<QFileDialog>(QStringLiteral("SaveDialog1"));
+        auto *dialog = m_form->control<QFileDialog>(name);
         dialog->setDirectory(QFileInfo(m_savePath).absolutePath());
         QTimer::singleShot(0, dialog, [this, dialog] {
             settleFor(600);
@@ -142,7 +143,7 @@ public:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        return QtUserInterface::saveFileName(filter, defaultSuffix);
+        return QtUserInterface::saveFileName(name, filter, defaultSuffix);
     }
 
     void showProgress(const QString &action, int done, int total, bool cancellable) override
