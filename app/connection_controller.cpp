@@ -16,6 +16,7 @@
 #include "device/identification.h"
 #include "device/speed_change.h"
 #include "i18n/state_texts.h"
+#include "link/command_line.h"
 #include "link/serial_error.h"
 #include "params/integer_conversion.h"
 
@@ -43,7 +44,8 @@ QString busUnitLine(const BusUnitFound &unit)
 {
     const QString profile =
         unit.profile == kUnidentifiedProfile ? u"?"_s : QString::number(unit.profile);
-    return u"%1 %2 profile %3"_s.arg(QString::number(unit.id), unit.identification, profile);
+    return u"%1 %2 profile %3"_s.arg(QString::number(unit.id), escapedText(unit.identification),
+                                     profile);
 }
 
 // The status bar's panel for the window's own notes.

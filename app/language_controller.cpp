@@ -109,7 +109,7 @@ void setBaseFont(QWidget *window, const TextEntry &entry)
     // Only the family changes: the size stays, and controls with a font of their own
     // keep it, because an explicitly set family is not inherited over.
     QFont font = window->font();
-    font.setFamilies(QStringList{family} + fontSubstitutes(family));
+    font.setFamilies(fontFamilies(family));
     window->setFont(font);
     window->setProperty(kCharsetProperty, entry.charset);
 }

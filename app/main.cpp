@@ -1,10 +1,15 @@
 #include "app/application_identity.h"
 #include "app/controllers.h"
 #include "app/debug_password.h"
+#include "app/demo.h"
+#include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/mapped_probe.h"
+#include "app/parent_console.h"
+#include "app/program_arguments.h"
 #include "app/qt_user_interface.h"
-#include "tools/sim_launcher/sim_launcher.h"
+#include "app/shipped_fonts.h"
+#include "backup/output_file.h"
 #include "varo_version.h"
 
 #include <QApplication>
@@ -46,16 +51,16 @@ void printUsage(FILE *out)
 }
 
 // Returns -1 to go on, or the exit code.
-int parseOptions(int argc, char **argv, Options &options)
+int parseOptions(const QStringList &arguments, Options &options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == u"--port"_s && i + 1 < argc) {
-            options.ports.append(QString::fromLocal8Bit(argv[++i]));
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == u"--port"_s && i + 1 < arguments.size()) {
+            options.ports.append(arguments.at(++i));
         } else if (arg.startsWith(u"--port="_s)) {
             options.ports.append(arg.mid(7));
-        } else if (arg == u"--log"_s && i + 1 < argc) {
-            options.logPath = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == u"--log"_s && i + 1 < arguments.size()) {
+            options.logPath = arguments.at(++i);
         } else if (arg.startsWith(u"--log="_s)) {
             options.logPath = arg.mid(6);
         } else if (arg == u"--demo"_s) {
@@ -63,13 +68,17 @@ int parseOptions(int argc, char **argv, Options &options)
         } else if (arg == u"--set-debug-password"_s) {
             options.setDebugPassword = true;
         } else if (arg == u"--version"_s) {
+            useParentConsole();
             std::printf("varo-setting %s\n", varo::kVersion);
             return 0;
         } else if (arg == u"--help"_s || arg == u"-h"_s) {
+            useParentConsole();
             printUsage(stdout);
             return 0;
         } else {
-            std::fprintf(stderr, "varo-setting: unknown option %s\n", argv[i]);
+            useParentConsole();
+            std::fprintf(stderr, "varo-setting: unknown option %s\n",
+                         arg.toLocal8Bit().constData());
             printUsage(stderr);
             return 2;
         }
@@ -96,26 +105,17 @@ int setDebugPassword(int argc, char **argv)
     return 0;
 }
 
-bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
 int runWindow(QApplication &app, const Options &options)
 {
     QStringList ports = options.ports;
-    SimLauncher simulator;
+    Demo demo;
     if (options.demo) {
-        QString error;
-        if (!simulator.start(QCoreApplication::applicationDirPath(), {}, &error))
-            throw std::runtime_error(error.toStdString());
-        ports.prepend(simulator.devicePath());
+        demo.start(QCoreApplication::applicationDirPath());
+        ports.prepend(demo.portName());
     }
 
     QtUserInterface ui;
-    TForm1 form(ui, nullptr, ports);
+    TForm1 form(ui, demo.windowPort(), ports);
     if (!options.logPath.isEmpty())
         form.controller<TrafficLogController>().startLogFile(
             options.logPath, QDateTime::currentDateTime(),
@@ -137,12 +137,17 @@ int runWindow(QApplication &app, const Options &options)
 
 int main(int argc, char **argv)
 {
+    occupyClosedStandardDescriptors();
+    ignoreFileSizeSignal();
     Options options;
-    if (const int code = parseOptions(argc, argv, options); code >= 0)
+    if (const int code = parseOptions(programArguments(argc, argv), options); code >= 0)
         return code;
-    if (options.setDebugPassword)
+    if (options.setDebugPassword) {
+        useParentConsole();
         return setDebugPassword(argc, argv);
-    if (!hasDisplay()) {
+    }
+    if (!hasDisplay(thisWindowSystem(),
+                    [](const char *name) { return qEnvironmentVariable(name); })) {
         std::fputs("varo-setting: no display found (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM "
                    "are unset).\nThe window needs a graphical session; on a console or in scripts "
                    "use varo-cli, which offers the same device operations.\n",
@@ -152,6 +157,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     nameApplication();
+    addShippedFonts();
     try {
         return runWindow(app, options);
     } catch (const std::exception &error) {

@@ -5,6 +5,7 @@
 #include "app/widgets/log_pane.h"
 #include "app/widgets/status_bar.h"
 #include "backup/backup_file.h"
+#include "backup/output_file.h"
 #include "link/traffic_log.h"
 #include "varo_version.h"
 
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextCursor>
 
@@ -89,11 +89,12 @@ void TrafficLogController::startLogFile(const QString &path, const QDateTime &st
                                     port.isEmpty() ? QStringList{} : QStringList{port}));
     if (!m_logFileOpen)
         return;
-    QObject::connect(&m_ctx.log, &TrafficLog::lineAppended, &m_ctx.log,
-                     [this](const QString &text) {
-                         if (m_logFileOpen && !m_ctx.log.times().isEmpty())
-                             appendToFile(trafficLogFileLine(m_ctx.log.times().last(), text));
-                     });
+    // The file keeps every line on the wire, also those of the transactions the pane leaves
+    // out (backup, identification, verification).
+    m_ctx.link.setWireTap([this](Link::WireDirection, const QString &text) {
+        if (m_logFileOpen)
+            appendToFile(trafficLogFileLine(m_ctx.log.now(), text));
+    });
 }
 
 // Opened for each line, so that the file can be read, moved aside or emptied while the
@@ -101,19 +102,18 @@ void TrafficLogController::startLogFile(const QString &path, const QDateTime &st
 void TrafficLogController::appendToFile(const QString &line)
 {
     QFile file(m_logPath);
-    const QFileInfo target(m_logPath);
-    const QIODevice::OpenMode mode = !target.exists() || target.isFile()
-                                         ? QIODevice::WriteOnly | QIODevice::Append
-                                         : QIODevice::WriteOnly;
-    if (!file.open(mode)) {
-        giveUpLogFile(u"無法開啟記錄檔 %1：%2"_s.arg(m_logPath, file.errorString()),
-                      u"Cannot open the log file %1: %2"_s.arg(m_logPath, file.errorString()));
+    if (const OutputOpenFailure failure = openOutputFile(file, true); failure.failed()) {
+        if (failure.noReader)
+            giveUpLogFile(u"無法開啟記錄檔 %1：沒有程式讀取這個 FIFO"_s.arg(m_logPath),
+                          noReaderText(m_logPath));
+        else
+            giveUpLogFile(u"無法開啟記錄檔 %1：%2"_s.arg(m_logPath, failure.reason),
+                          u"Cannot open the log file %1: %2"_s.arg(m_logPath, failure.reason));
         return;
     }
-    const QByteArray bytes = line.toUtf8() + '\n';
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        giveUpLogFile(u"無法寫入記錄檔 %1：%2"_s.arg(m_logPath, file.errorString()),
-                      u"Cannot write the log file %1: %2"_s.arg(m_logPath, file.errorString()));
+    if (QString reason; !writeAllBytes(file, line.toUtf8() + '\n', reason))
+        giveUpLogFile(u"無法寫入記錄檔 %1：%2"_s.arg(m_logPath, reason),
+                      u"Cannot write the log file %1: %2"_s.arg(m_logPath, reason));
 }
 
 // Told once: the file is let go and the window goes on without it.

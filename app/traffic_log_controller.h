@@ -23,8 +23,9 @@ public:
     void clearLog();
 
     // Starts appending the traffic to path: a head line naming the program, start and
-    // port, then every line as it comes. A file that cannot be opened or written is told
-    // once in the status bar and the window goes on without it.
+    // port, then every line on the wire as it comes, also of the transactions the pane
+    // leaves out. A file that cannot be opened or written is told once in the status bar
+    // and the window goes on without it.
     void startLogFile(const QString &path, const QDateTime &start, const QString &port);
 
 private:

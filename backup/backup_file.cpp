@@ -1,12 +1,10 @@
 #include "backup/backup_file.h"
 
+#include "backup/output_file.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace
 {
@@ -40,34 +38,17 @@ BackupFileRead refused(const QString &name, const QString &chineseReason, const 
             QStringLiteral(u"無法讀取檔案 %1：%2").arg(name, chineseReason)};
 }
 
-// Writes every byte straight to the file's descriptor, so that the system's own reason for
-// a failure (a full disk, a file size limit) is the one reported; a short write goes on
-// with the rest until the system says why it cannot.
-bool writeAll(QFileDevice &file, const QByteArray &bytes, QString &reason)
-{
-    const int fd = file.handle();
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const auto n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            reason = n < 0 ? qt_error_string(errno) : QStringLiteral("nothing could be written");
-            return false;
-        }
-        written += n;
-    }
-    return true;
-}
-
 // A device or FIFO keeps its node: the bytes go to whatever it is.
 SaveOutcome writeInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly))
-        return {false, withReason(cannotCreateFileText(path), file.errorString())};
+    if (const OutputOpenFailure failure = openOutputFile(file, false); failure.failed())
+        return {false,
+                failure.noReader ? noReaderText(path)
+                                 : withReason(cannotCreateFileText(path), failure.reason),
+                cannotWriteFileChinese(path)};
     QString reason;
-    if (!writeAll(file, bytes, reason))
+    if (!writeAllBytes(file, bytes, reason))
         return {false, cannotWriteFileText(path, reason), cannotWriteFileChinese(path)};
     file.close();
     return {true, {}};
@@ -126,14 +107,13 @@ SaveOutcome saveBackupFile(const QString &path, const QStringList &lines)
 
 SaveOutcome saveFileBytes(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir())
+    if (isStreamTarget(path))
         return writeInPlace(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, withReason(cannotCreateFileText(path), file.errorString())};
     QString reason;
-    if (!writeAll(file, bytes, reason)) {
+    if (!writeAllBytes(file, bytes, reason)) {
         file.cancelWriting();
         return {false, cannotWriteFileText(path, reason), cannotWriteFileChinese(path)};
     }
@@ -208,7 +188,7 @@ BackupFileRead readBackupFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, cannotOpenFileText(path)};
+        return {std::nullopt, cannotOpenFileText(path, file.errorString())};
     return readBackupDevice(file, path);
 }
 
@@ -217,7 +197,7 @@ QString cannotCreateFileText(const QString &path)
     return QStringLiteral("Cannot create file %1").arg(path);
 }
 
-QString cannotOpenFileText(const QString &path)
+QString cannotOpenFileText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot open file %1").arg(path);
+    return withReason(QStringLiteral("Cannot open file %1").arg(path), reason);
 }

@@ -65,4 +65,5 @@ BackupFileRead readBackupDevice(QFile &file, const QString &name);
 BackupFileRead readBackupFile(const QString &path);
 
 QString cannotCreateFileText(const QString &path);
-QString cannotOpenFileText(const QString &path);
+// "Cannot open file PATH: REASON", with the system's reason where there is one.
+QString cannotOpenFileText(const QString &path, const QString &reason = {});

@@ -44,9 +44,11 @@ void askRange(Link &link, const BusScanRequest &request, int done, int total,
         link.setRs485Id(id);
         link.queryLogged(QStringLiteral("ver"));
         const std::optional<QString> reply = answer(link.lastExchange());
-        if (!reply || !valueText(*reply))
+        if (!reply || *reply == u"ERR" || reply->startsWith(u"RS485 Timeout"))
             continue;
         units.push_back({id, *reply, profileFromIdentification(*reply)});
+        if (request.found)
+            request.found(units.back());
     }
 }
 

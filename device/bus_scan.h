@@ -27,6 +27,9 @@ struct BusScanRequest {
     int speedIndex = -1;
     // Told before each query: how many of how many queries were asked.
     std::function<void(int done, int total)> progress;
+    // Told of each unit as soon as it answered, so that a scan stopped half-way still
+    // names the units it found.
+    std::function<void(const BusUnitFound &unit)> found;
 };
 
 struct BusScanOutcome {
@@ -43,7 +46,8 @@ inline constexpr int kLastBusId = 255;
 
 // Asks every bus ID of the request for its version ("ver", logged), waiting for each answer
 // as long as the link waits for any reply. A unit answers when the reply comes from the ID
-// asked and is a value. The link's bus ID, way and open state are as before afterwards: a
-// port the scan opened is closed again. A SerialError is passed on with the port closed;
-// LinkStopped (a stop request) passes with the link as the scan left it.
+// asked and is neither "ERR" nor a bus time-out; an identification holding control bytes
+// is a unit too, of no profile. The link's bus ID, way and open state are as before
+// afterwards: a port the scan opened is closed again. A SerialError is passed on with the
+// port closed; LinkStopped (a stop request) passes with the link as the scan left it.
 BusScanOutcome scanBus(Link &link, const BusScanRequest &request);

@@ -39,3 +39,15 @@ QStringList fontSubstitutes(const QString &family)
         return {u"Carlito"_s, u"Liberation Sans"_s, u"DejaVu Sans"_s};
     return {};
 }
+
+QStringList fontFamilies(const QString &family, FontSystem system)
+{
+    QStringList families = QStringList{family} + fontSubstitutes(family);
+    if (system != FontSystem::Windows)
+        return families;
+    if (family == u"標楷體"_s)
+        families.insert(1, u"DFKai-SB"_s);
+    if (family == u"MS Sans Serif"_s)
+        families.move(families.indexOf(u"Microsoft Sans Serif"_s), 0);
+    return families;
+}

@@ -1,6 +1,7 @@
 #include "link/hardware_serial_port.h"
 
 #include "link/open_error_text.h"
+#include "link/port_name.h"
 #include "link/serial_error.h"
 
 #include <QSerialPortInfo>
@@ -50,8 +51,12 @@ void clearParityFlags(PortHandle fd)
 QStringList systemPorts()
 {
     QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names.append(info.systemLocation());
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        // Each item is the name that gets opened, as the user knows it: COM3 on Windows
+        // (whose system location is "\\.\COM3"), the device path elsewhere.
+        names.append(thisSystemNaming() == PortNaming::Windows ? info.portName()
+                                                               : info.systemLocation());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -101,9 +106,20 @@ void HardwareSerialPort::startEnumeration()
 
 QStringList HardwareSerialPort::enumeratePorts()
 {
-    if (m_firstEnumeration.valid())
-        return m_firstEnumeration.get();
-    return systemPorts();
+    if (m_firstEnumeration.valid()) {
+        m_lastPorts = m_firstEnumeration.get();
+        m_listed = true;
+    } else if (!m_backgroundRefresh || !m_listed) {
+        m_lastPorts = systemPorts();
+        m_listed = true;
+    } else if (m_nextEnumeration.valid() &&
+               m_nextEnumeration.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        m_lastPorts = m_nextEnumeration.get();
+    }
+    // The next list is read meanwhile, and taken by a later call once it is there.
+    if (m_backgroundRefresh && !m_nextEnumeration.valid())
+        m_nextEnumeration = std::async(std::launch::async, systemPorts);
+    return m_lastPorts;
 }
 
 void HardwareSerialPort::setPortName(const QString &name)
@@ -120,7 +136,7 @@ void HardwareSerialPort::open(qint32 baudRate)
     // parity enable, and refuses a call that asks for parity and changes nothing else: a
     // client that was killed, and so never restored the line, leaves exactly that state, in
     // which asking for odd parity straight away fails for every later client.
-    m_serial.setPortName(m_name);
+    m_serial.setPortName(openablePortName(m_name));
     m_serial.setBaudRate(baudRate);
     m_serial.setDataBits(QSerialPort::Data8);
     m_serial.setParity(QSerialPort::NoParity);
@@ -181,16 +197,11 @@ void HardwareSerialPort::throwIfFailed(Operation operation)
     const bool gone = code == QSerialPort::ResourceError ||
                       ((code == QSerialPort::ReadError || code == QSerialPort::WriteError) &&
                        lineHungUp(m_serial.handle()));
-    const QString text =
-        gone ? QStringLiteral("Serial port %1: the device was disconnected or the port was "
-                              "closed (%2 failed).")
-                   .arg(m_name, what)
-             : QStringLiteral("Serial port %1: %2 failed: %3.")
-                   .arg(m_name, what, m_serial.errorString());
-    const QString chinese = gone
-                                ? QStringLiteral(u"序列埠 %1：裝置已拔除或序列埠已關閉（%2失敗）。")
-                                      .arg(m_name, chineseWhat)
-                                : QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat);
+    const QString text = gone ? lineGoneText(m_name, what)
+                              : QStringLiteral("Serial port %1: %2 failed: %3.")
+                                    .arg(m_name, what, m_serial.errorString());
+    const QString chinese = gone ? lineGoneChinese(m_name, chineseWhat)
+                                 : QStringLiteral(u"序列埠 %1：%2失敗。").arg(m_name, chineseWhat);
     m_serial.clearError();
     throw SerialError(chinese, text);
 }

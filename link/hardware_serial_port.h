@@ -16,6 +16,10 @@ public:
     // Starts reading the system's port list on another thread, so that the first
     // enumeratePorts() finds it ready; that call takes the list, later calls read anew.
     void startEnumeration();
+    // Later calls of enumeratePorts() return at once: each gives the list last read and
+    // starts reading the next on another thread. On by default on Windows, where reading
+    // the list takes long enough to stall a window that asks every second.
+    void setBackgroundRefresh(bool on) { m_backgroundRefresh = on; }
     QStringList enumeratePorts() override;
     void setPortName(const QString &name) override;
     QString portName() const override { return m_name; }
@@ -35,6 +39,14 @@ private:
 
     QSerialPort m_serial;
     std::future<QStringList> m_firstEnumeration;
+    std::future<QStringList> m_nextEnumeration;
+    QStringList m_lastPorts;
+    bool m_listed = false;
+#ifdef Q_OS_WIN
+    bool m_backgroundRefresh = true;
+#else
+    bool m_backgroundRefresh = false;
+#endif
     QString m_name;
     bool m_rxQueued = false;
 };

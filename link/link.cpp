@@ -60,6 +60,14 @@ void Link::sendCommand(const QString &text)
     } catch (const SerialError &error) {
         failAndClose(error);
     }
+    if (m_wireTap)
+        m_wireTap(WireDirection::Sent, text);
+}
+
+void Link::tapReceived(qint64 bytesBefore, const QString &line) const
+{
+    if (m_wireTap && m_bytesReceived > bytesBefore)
+        m_wireTap(WireDirection::Received, line);
 }
 
 QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
@@ -104,6 +112,8 @@ void Link::logReceived(qint64 count, QString &partialLine)
         for (qint64 i = 0; m_port.inputCount() > 0 && i < count; ++i) {
             ++m_bytesReceived;
             if (line.take(m_port.readByte())) {
+                if (m_wireTap)
+                    m_wireTap(WireDirection::Received, partialLine);
                 logLine(partialLine);
                 partialLine.clear();
             }
@@ -127,7 +137,9 @@ QString Link::transact(const QString &text)
         failAndClose(error);
     }
     sendCommand(text);
+    const qint64 before = m_bytesReceived;
     const QString reply = collectLine(LineAssembler::EndRule::CrOrLf, kIdleLimitMs);
+    tapReceived(before, reply);
     m_rxEventsEnabled = true;
     remember(text, reply, false);
     return reply;
@@ -137,7 +149,10 @@ QString Link::readReplyLine()
 {
     if (!m_port.isOpen())
         return {};
-    return collectLine(LineAssembler::EndRule::CrOnly, kLineIdleLimitMs);
+    const qint64 before = m_bytesReceived;
+    const QString line = collectLine(LineAssembler::EndRule::CrOnly, kLineIdleLimitMs);
+    tapReceived(before, line);
+    return line;
 }
 
 QString Link::addressCommand(const QString &text, int id)

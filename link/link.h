@@ -91,6 +91,12 @@ public:
         m_stopRequested = std::move(stopRequested);
     }
 
+    // Every line as it crosses the wire, each once, whether or not the traffic log shows it:
+    // each command line written, and each reply or received line of which a byte came.
+    enum class WireDirection { Sent, Received };
+    using WireTap = std::function<void(WireDirection direction, const QString &line)>;
+    void setWireTap(WireTap tap) { m_wireTap = std::move(tap); }
+
     // 0 when the reply equals expected exactly, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
@@ -106,6 +112,8 @@ private:
     QString collectLine(LineAssembler::EndRule rule, int idleLimitMs);
     void throwIfStopped() const;
     void remember(const QString &command, const QString &reply, bool addressed);
+    // Hands a line collected from the port to the wire tap, when any byte of it came.
+    void tapReceived(qint64 bytesBefore, const QString &line) const;
     [[noreturn]] void failAndClose(const SerialError &error);
     static qint64 steadyMilliseconds();
 
@@ -119,4 +127,5 @@ private:
     Exchange m_last;
     std::function<bool()> m_stopRequested;
     Clock m_clock = steadyMilliseconds;
+    WireTap m_wireTap;
 };

@@ -51,3 +51,16 @@ QString permissionErrorChinese(const QString &port, const DeviceFileAccess &acce
                                  u"然後重新登入。")
                       .arg(access.group);
 }
+
+QString lineGoneText(const QString &port, const QString &what)
+{
+    return QStringLiteral("Serial port %1: the device was disconnected or the port was closed "
+                          "(%2 failed).")
+        .arg(port, what);
+}
+
+QString lineGoneChinese(const QString &port, const QString &chineseWhat)
+{
+    return QStringLiteral(u"序列埠 %1：裝置已拔除或序列埠已關閉（%2失敗）。")
+        .arg(port, chineseWhat);
+}

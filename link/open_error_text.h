@@ -23,3 +23,9 @@ DeviceFileAccess deviceFileAccess(const QString &path);
 QString permissionErrorText(const QString &port, const DeviceFileAccess &access);
 // The same in Chinese.
 QString permissionErrorChinese(const QString &port, const DeviceFileAccess &access);
+
+// The text for a line whose device was disconnected, or whose port was closed under it,
+// while what ("read", "write", "purge") ran.
+QString lineGoneText(const QString &port, const QString &what);
+// The same in Chinese, with what in Chinese.
+QString lineGoneChinese(const QString &port, const QString &chineseWhat);

@@ -19,6 +19,8 @@ public:
     // The time each line is stamped with: the local wall clock unless a test gives another.
     using Clock = std::function<QDateTime()>;
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The time on that clock now, for lines kept beside the log (the --log file).
+    QDateTime now() const { return m_clock(); }
 
     // Appends one line; a log of more than kMaxLines lines is emptied first.
     void logLine(const QString &text);

@@ -11,6 +11,7 @@ out="${1:-docs/screenshots}"
 bash tools/install-deps.sh
 bash tools/build.sh
 mkdir -p "$out"
-rm -f "$out"/*.png
+# The Windows pictures are tools/windows-screenshots.sh's.
+find "$out" -maxdepth 1 -name '*.png' ! -name 'windows-*.png' -delete
 xvfb-run -a -s "-screen 0 1024x768x24" build/bin/varo-screenshots "$out"
 ls "$out"

@@ -12,7 +12,7 @@ namespace fonts
 static QFont designFont(const QString &family, int pixelSize, QFont::StyleHint hint)
 {
     QFont font;
-    font.setFamilies(QStringList{family} + fontSubstitutes(family));
+    font.setFamilies(fontFamilies(family));
     font.setStyleHint(hint);
     font.setPixelSize(pixelSize);
     return font;

@@ -42,6 +42,8 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -184,6 +186,7 @@ private slots:
     void logSaveNoteIsShownWhole();
     void fileDialogFollowsTheLanguage();
     void eachFileDialogKeepsItsOwnPlace();
+    void logFileOnAFifoWithoutReaderIsToldOnce();
     void allFilesFilterShowsEveryFile_data();
     void allFilesFilterShowsEveryFile();
     void fileDialogsAreMadeOnFirstLookUpAndKept();
@@ -741,8 +744,13 @@ void TestApp::logFileAppendsTheTrafficAfterAHeadLine()
     const QDateTime start(QDate(2026, 12, 15), QTime(9, 59, 58), QTimeZone(8 * 3600));
     m_form->context().controllers->get<TrafficLogController>().startLogFile(path, start,
                                                                             u"/dev/ttyUSB0"_s);
-    log.logLine(u"ver"_s);
-    log.logLine(u"VARO_K410 0 2 5"_s);
+    // A transaction the pane leaves out (identification, backup) is in the file all the same.
+    Link &link = m_form->context().link;
+    link.port().setPortName(u"/dev/ttyUSB0"_s);
+    link.openAtSpeed(0);
+    m_port->replies = {"VARO_K410 0 2 5\r"};
+    QCOMPARE(link.query(u"ver"_s), u"VARO_K410 0 2 5"_s);
+    QCOMPARE(log.lineCount(), 0);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -767,10 +775,14 @@ void TestApp::logFileThatCannotBeWrittenIsToldOnce()
     QVERIFY2(note.contains(u"記錄檔"_s) && note.contains(u"log file"_s) && note.contains(path),
              qPrintable(note));
     bar->setPanelText(2, u"told"_s);
-    m_form->trafficLog().logLine(u"ver"_s);
+    Link &link = m_form->context().link;
+    link.port().setPortName(u"/dev/ttyS0"_s);
+    link.openAtSpeed(0);
+    m_port->replies = {"VARO_K410 0 2 5\r"};
+    link.queryLogged(u"ver"_s);
     QCOMPARE(bar->panelText(2), u"told"_s);
-    // The window goes on: the line is in the log and the pane.
-    QCOMPARE(m_form->trafficLog().lines(), QStringList{u"ver"_s});
+    // The window goes on: the lines are in the log and the pane.
+    QCOMPARE(m_form->trafficLog().lines(), (QStringList{u"ver"_s, u"VARO_K410 0 2 5"_s}));
     QVERIFY(m_ui->boxes.isEmpty());
 }
 
@@ -1045,6 +1057,18 @@ void TestApp::eachFileDialogKeepsItsOwnPlace()
         QCOMPARE(visit.folder, QFileInfo(use.path).absolutePath());
         QCOMPARE(visit.fileName, QFileInfo(use.path).fileName());
     }
+}
+
+void TestApp::logFileOnAFifoWithoutReaderIsToldOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"fifo"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    auto *bar = m_form->control<StatusBar>(u"StatusBar1"_s);
+    m_form->context().controllers->get<TrafficLogController>().startLogFile(
+        path, QDateTime::currentDateTime(), u"/dev/ttyS0"_s);
+    const QString note = bar->panelText(2);
+    QVERIFY2(note.contains(u"no reader on FIFO "_s + path), qPrintable(note));
 }
 
 void TestApp::allFilesFilterShowsEveryFile_data()

@@ -297,7 +297,7 @@ void TestCaptions::standInFontsAreThoseMeasuredFor()
     const QString page = QFontInfo(fonts::pageFont()).family();
     QVERIFY2(page == u"標楷體"_s || page == u"Liberation Serif"_s, qPrintable(page));
     QFont kai = fonts::pageFont();
-    kai.setFamilies(kai.families().mid(2));
+    kai.setFamilies(kai.families().mid(kai.families().indexOf(u"Liberation Serif"_s) + 1));
     QVERIFY2(QFontInfo(kai).family().startsWith(u"AR PL UKai"_s) || page == u"標楷體"_s,
              qPrintable(QFontInfo(kai).family()));
     const QString calibri = QFontInfo(fonts::calibriFont(23)).family();

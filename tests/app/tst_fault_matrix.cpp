@@ -91,7 +91,7 @@ struct Rig {
           sim(rs485 ? QStringList{u"--rs485"_s, u"--unit"_s,
                                   QString::number(kBusId) + u'=' + kIdent, u"--cable"_s}
                     : QStringList{u"--ident"_s, kIdent, u"--cable"_s}),
-          form(std::make_unique<TForm1>(ui, nullptr, QStringList{sim.path()}))
+          form(std::make_unique<TForm1>(ui, SimProcess::windowPort(), QStringList{sim.path()}))
     {
         form->control<QTimer>(u"Timer1"_s)->stop();
     }

@@ -9,11 +9,13 @@
 #include <QTest>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -131,22 +133,48 @@ private slots:
         QCOMPARE(read.error, u"Cannot read file /dev/zero: it is larger than 1 MiB"_s);
     }
 
+    // A file in a folder with Chinese characters and blanks in its name is saved, replaced
+    // whole by the next save, and read back; nothing else is left in the folder.
+    void saveReplacesAFileWhosePathHoldsChineseAndBlanks()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"王小明/My Backups"_s));
+        const QString folder = dir.filePath(u"王小明/My Backups"_s);
+        const QString path = folder + u"/機台 1.txt"_s;
+        QVERIFY(saveBackupFile(path, {u"si0 0"_s, u"ifp 1000"_s}).saved);
+        const SaveOutcome second = saveBackupFile(path, {u"si0 1"_s});
+        QVERIFY2(second.saved, qPrintable(second.error));
+        const BackupFileRead read = readBackupFile(path);
+        QVERIFY2(read.lines, qPrintable(read.error));
+        QCOMPARE(*read.lines, QStringList{u"si0 1"_s});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"機台 1.txt"_s});
+    }
+
     void saveThatCannotCreateKeepsNothing()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"missing/backup.txt"_s);
         const SaveOutcome saved = saveBackupFile(path, {u"si0 0"_s});
         QVERIFY(!saved.saved);
-        // The reason is named, not only the file.
+        // The reason is named, not only the file, in the system's words.
+#ifdef Q_OS_WIN
+        QVERIFY2(saved.error.startsWith(u"Cannot create file "_s + path + u": "_s),
+                 qPrintable(saved.error));
+#else
         QCOMPARE(saved.error, u"Cannot create file "_s + path + u": No such file or directory"_s);
+#endif
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(readBackupFile(path).error, u"Cannot open file "_s + path);
+        QCOMPARE(readBackupFile(path).error,
+                 u"Cannot open file "_s + path + u": No such file or directory"_s);
     }
 
     // A write that fails after part of the file is out, as on a full disk, leaves the
     // previous file whole.
     void saveFailingHalfwayKeepsTheOldFile()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("a file-size limit (setrlimit) is POSIX's");
+#else
         QTemporaryDir dir;
         const QString path = dir.filePath(u"backup.txt"_s);
         const QByteArray old("si0 1\r\nptc 1\r\n");
@@ -169,11 +197,15 @@ private slots:
         QCOMPARE(saved.error, u"Cannot write file "_s + path + u": File too large"_s);
         QCOMPARE(fileBytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"backup.txt"_s});
+#endif
     }
 
     // A FIFO named as the target keeps its node and its reader gets the backup.
     void saveIntoAFifoWritesInPlace()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("FIFOs are POSIX's");
+#else
         QTemporaryDir dir;
         const QByteArray path = dir.filePath(u"pipe"_s).toLocal8Bit();
         QVERIFY(::mkfifo(path.constData(), 0600) == 0);
@@ -191,12 +223,27 @@ private slots:
         };
         QVERIFY(::stat(path.constData(), &node) == 0);
         QVERIFY(S_ISFIFO(node.st_mode));
+#endif
+    }
+
+    // A FIFO that nobody reads fails at once instead of blocking the program.
+    void saveIntoAFifoWithoutReaderFails()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"pipe"_s);
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        const SaveOutcome saved = saveBackupFile(path, {u"si0 1"_s});
+        QVERIFY(!saved.saved);
+        QCOMPARE(saved.error, u"no reader on FIFO "_s + path);
     }
 
     // A device named as the target is written, never replaced; its write error is the
     // failure. The node is made here (as root) so that no system device is at stake.
     void saveIntoAFullDeviceFails()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("device nodes are POSIX's");
+#else
         QTemporaryDir dir;
         const QByteArray path = dir.filePath(u"full"_s).toLocal8Bit();
         if (::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
@@ -210,6 +257,7 @@ private slots:
         };
         QVERIFY(::stat(path.constData(), &node) == 0);
         QVERIFY(S_ISCHR(node.st_mode));
+#endif
     }
 
     void lineDiffOrdersLikeAUnifiedDiff_data()

@@ -555,8 +555,14 @@ private slots:
         const CliRun run = s.run({u"restore"_s, path, u"--store"_s});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
-        QCOMPARE(run.err, u"Cannot open file "_s + path + u'\n');
+        QCOMPARE(run.err, u"Cannot open file "_s + path + u": No such file or directory\n"_s);
         QCOMPARE(s.run({u"verify"_s, path}).err, run.err);
+        // A folder is no file: the system's reason says so.
+        const CliRun folder = s.run({u"restore"_s, dir.path()});
+        QVERIFY2(folder.err.startsWith(u"Cannot open file "_s + dir.path() + u": "_s) &&
+                     folder.err.size() > dir.path().size() + 20,
+                 qPrintable(folder.err));
+        QCOMPARE(folder.exitCode, 1);
         // A command sent afterwards is the first the controller hears.
         QCOMPARE(s.run({u"send"_s, u"ver"_s}).exitCode, 0);
         QTRY_COMPARE_WITH_TIMEOUT(s.sim.received(), QStringList{u"ver"_s}, 5000);

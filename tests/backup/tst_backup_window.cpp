@@ -39,7 +39,7 @@ const QHash<int, QString> kIdents{
 struct Window {
     explicit Window(int profile, const QStringList &extra = {})
         : sim(QStringList{u"--ident"_s, kIdents.value(profile)} + extra),
-          form(ui, nullptr, QStringList{sim.path()})
+          form(ui, SimProcess::windowPort(), QStringList{sim.path()})
     {
         form.control<QTimer>(u"Timer1"_s)->stop();
     }
@@ -361,6 +361,7 @@ private slots:
     // with one line refused.
     void backupAndRestore()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         Window w(9);
         QVERIFY(w.connect());
         w.get<QLineEdit>(u"edtIfp"_s)->setText(u"4321"_s);
@@ -529,15 +530,15 @@ private slots:
         w.click(u"btnBackUpFormFile"_s);
         w.click(u"btnVer"_s);
         QCOMPARE(w.sent(), QStringList{u"ver"_s});
-        QCOMPARE(w.boxes(),
-                 QStringList{u"Cannot open file "_s + missing + u'|' + kTitle + u"|error"_s});
+        // The design's text with the system's reason, which Qt gives in the window's language.
+        const QString reason =
+            QCoreApplication::translate("QIODevice", "No such file or directory");
+        QCOMPARE(w.boxes(), QStringList{u"Cannot open file "_s + missing + u": "_s + reason + u'|' +
+                                        kTitle + u"|error"_s});
 
         w.ui.boxes.clear();
         w.ui.saveNames = {missing};
         w.click(u"btnBackUpToFile"_s);
-        // The design's text with the system's reason, which Qt gives in the window's language.
-        const QString reason =
-            QCoreApplication::translate("QIODevice", "No such file or directory");
         QCOMPARE(w.boxes(), QStringList{u"Cannot create file "_s + missing + u": "_s + reason +
                                         u'|' + kTitle + u"|error"_s});
         QCOMPARE(w.form.state().backupLines.size(), 28);

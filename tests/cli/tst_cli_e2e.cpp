@@ -3,13 +3,20 @@
 #include "tests/support/test_bin_dir.h"
 #include "tests/support/test_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QSet>
+
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +34,110 @@ QStringList atFirstSpeed(const SimProcess &sim, const QStringList &args)
 bool writeLines(const QString &path, const QStringList &lines)
 {
     return writeFile(path, (lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1());
+}
+
+// Runs varo-cli with what `prepare` does in the child before the program starts (closing a
+// standard descriptor, lowering a limit); standard output and error are pipes as far as
+// they are left open.
+CliRun runCliWith(const QStringList &arguments, const std::function<void()> &prepare)
+{
+    QProcess process;
+    process.setChildProcessModifier(prepare);
+    process.start(testBinDir() + u"/varo-cli"_s, arguments);
+    process.closeWriteChannel();
+    CliRun result;
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    // A program ended by a signal has no exit code of its own.
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// In the child: files may grow to `bytes` at most, as under "ulimit -f".
+std::function<void()> limitFileSize(rlim_t bytes)
+{
+    return [bytes] {
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+// The lines of a section of a text: from the line `head` to the first empty line.
+QStringList sectionLines(const QString &text, const QString &head)
+{
+    const QStringList lines = text.split(u'\n');
+    const qsizetype from = lines.indexOf(head);
+    QStringList section;
+    for (qsizetype i = from + 1; from >= 0 && i < lines.size() && !lines.at(i).isEmpty(); ++i)
+        section.append(lines.at(i));
+    return section;
+}
+
+QStringList allCaptured(const QString &text, const QString &pattern)
+{
+    QStringList found;
+    for (const QRegularExpressionMatch &match : QRegularExpression(pattern).globalMatch(text))
+        found.append(match.captured(1));
+    return found;
+}
+
+QSet<QString> wordsOf(const QStringList &texts)
+{
+    QSet<QString> words;
+    for (const QString &text : texts) {
+        for (const QString &word : text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts))
+            words.insert(word);
+    }
+    return words;
+}
+
+QString sourceFile(const char *path)
+{
+    QFile file(QStringLiteral(VARO_SOURCE_DIR "/") + QLatin1String(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// What --help says about the command line: its options, the commands' synopses, the
+// table's subcommands and the options of single commands, and the exit-code table.
+struct HelpFacts {
+    QSet<QString> options;
+    QStringList synopses;
+    QSet<QString> commands;
+    QSet<QString> tableSubcommands;
+    QSet<QString> commandOptions;
+    QString exitCodes;
+};
+
+HelpFacts helpFacts(const QString &help)
+{
+    HelpFacts facts;
+    for (const QString &line : sectionLines(help, u"Options:"_s)) {
+        if (line.startsWith(u"  --"_s))
+            facts.options.insert(line.mid(2).section(u' ', 0, 0));
+    }
+    for (const QString &line : sectionLines(help, u"Commands:"_s)) {
+        if (line.startsWith(u"  "_s) && line.at(2).isLetter())
+            facts.synopses.append(line.mid(2));
+    }
+    for (const QString &synopsis : std::as_const(facts.synopses)) {
+        facts.commands.insert(synopsis.section(u' ', 0, 0));
+        for (const QString &option : allCaptured(synopsis, u"(--[a-z]+)"_s))
+            facts.commandOptions.insert(option);
+        if (synopsis.startsWith(u"table "_s)) {
+            for (const QString &part : synopsis.mid(6).split(u'|'))
+                facts.tableSubcommands.insert(part.trimmed().section(u' ', 0, 0));
+        }
+    }
+    const qsizetype from = help.indexOf(u"Exit codes:\n"_s);
+    const qsizetype to = help.indexOf(u"\nA command that gets no reply"_s, from);
+    if (from >= 0 && to > from)
+        facts.exitCodes = help.mid(from, to - from + 1);
+    return facts;
 }
 
 } // namespace
@@ -262,20 +373,70 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
-    // Every exit code is listed with its meaning, the same in --help and in the README.
-    void exitCodesAreListedAlike()
+    // The README, --help and the Tab completion name the same commands and options, and
+    // the README lists every exit code with the words of --help.
+    void documentsAgreeWithHelp()
     {
         const CliRun help = runCli({u"--help"_s});
-        const qsizetype from = help.out.indexOf(u"Exit codes:\n"_s);
-        QVERIFY(from >= 0);
-        const qsizetype to = help.out.indexOf(u"\nA command that gets no reply"_s, from);
-        QVERIFY(to > from);
-        const QString codes = help.out.mid(from, to - from + 1);
+        QCOMPARE(help.exitCode, 0);
+        const HelpFacts facts = helpFacts(help.out);
         for (const char *code : {"0", "1", "2", "3", "4", "130", "141"})
-            QVERIFY2(codes.contains(u"\n  "_s + QLatin1String(code) + u' '), code);
-        QFile readme(QStringLiteral(VARO_SOURCE_DIR "/README.md"));
-        QVERIFY(readme.open(QIODevice::ReadOnly));
-        QVERIFY2(QString::fromUtf8(readme.readAll()).contains(codes), qPrintable(codes));
+            QVERIFY2(facts.exitCodes.contains(u"\n  "_s + QLatin1String(code) + u' '), code);
+        QVERIFY(facts.commands.contains(u"table"_s) && facts.commandOptions.contains(u"--svg"_s));
+
+        const QString readme = sourceFile("README.md");
+        QVERIFY2(readme.contains(facts.exitCodes), qPrintable(facts.exitCodes));
+        const qsizetype from = readme.indexOf(u"### varo-cli commands and options\n\n```\n"_s);
+        QVERIFY(from >= 0);
+        const QString block = readme.mid(from).section(u"```"_s, 1, 1);
+        const QString options = block.section(u"Commands:"_s, 0, 0);
+        QCOMPARE(wordsOf(allCaptured(options, u"(--[a-z0-9-]+)"_s)), facts.options);
+        QStringList readmeSynopses;
+        for (const QString &line : block.section(u"Commands:\n"_s, 1).split(u'\n')) {
+            if (line.startsWith(u"  "_s))
+                readmeSynopses.append(line.mid(2));
+        }
+        QCOMPARE(readmeSynopses, facts.synopses);
+
+        const QString completion = sourceFile("packaging/varo-cli.bash-completion");
+        const QRegularExpression commands(
+            u"\"\"\\)\\s*COMPREPLY=\\(\\$\\(compgen -W \"([^\"]+)\""_s);
+        QCOMPARE(wordsOf({commands.match(completion).captured(1)}), facts.commands);
+        const QRegularExpression subcommands(
+            u"table\\)\\s*if \\[\\[ -z \\$subcommand \\]\\]; then\\s*COMPREPLY=\\(\\$\\(compgen -W "
+            u"\"([^\"]+)\""_s);
+        QCOMPARE(wordsOf({subcommands.match(completion).captured(1)}), facts.tableSubcommands);
+        QCOMPARE(wordsOf(allCaptured(completion, u"local options=\"([^\"]+)\""_s)), facts.options);
+        QCOMPARE(wordsOf(allCaptured(completion, u"options\\+=\" ([^\"]+)\""_s)),
+                 facts.commandOptions);
+    }
+
+    // The manual page is written from --help when the program is built: it holds every
+    // option, every command's synopsis and the exit-code table.
+    void manualPageSaysWhatHelpSays()
+    {
+#ifndef VARO_MAN_PAGE
+        QSKIP("help2man was not found when the build was configured: no manual page");
+#else
+        QProcess man;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"MANWIDTH"_s, u"300"_s);
+        environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        man.setProcessEnvironment(environment);
+        man.start(u"man"_s, {u"--no-hyphenation"_s, u"--no-justification"_s, u"-l"_s,
+                             QStringLiteral(VARO_MAN_PAGE)});
+        QVERIFY(man.waitForFinished(10000));
+        QCOMPARE(man.exitCode(), 0);
+        const QString page = QString::fromUtf8(man.readAllStandardOutput()).simplified();
+        const HelpFacts facts = helpFacts(runCli({u"--help"_s}).out);
+        QVERIFY(!facts.synopses.isEmpty());
+        for (const QString &option : facts.options)
+            QVERIFY2(page.contains(option), qPrintable(option));
+        for (const QString &synopsis : facts.synopses)
+            QVERIFY2(page.contains(synopsis.simplified()), qPrintable(synopsis));
+        const QString codes = facts.exitCodes.simplified();
+        QVERIFY2(page.contains(codes), qPrintable(codes + u"\n\n"_s + page));
+#endif
     }
 
     // send stays one command and one reply line; a listing is for table read.
@@ -335,12 +496,15 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::newRow("backup") << QStringList{u"backup"_s, u"-"_s};
         QTest::newRow("get") << QStringList{u"get"_s, u"ifp"_s};
+        QTest::newRow("table read") << QStringList{u"table"_s, u"read"_s, u"1"_s};
     }
     void closedStandardOutputEndsQuietly()
     {
         QFETCH(QStringList, args);
         SimProcess sim;
         QVERIFY(sim.started());
+        QCOMPARE(runCli(atFirstSpeed(sim, {u"table"_s, u"write"_s, u"1"_s}), "100\n200\n").exitCode,
+                 0);
         int ends[2];
         QVERIFY(::pipe(ends) == 0);
         ::close(ends[0]);
@@ -447,6 +611,326 @@ private slots:
             QCOMPARE(next.err, QString());
             QCOMPARE(next.out, u"ifp 1000\n"_s);
         }
+    }
+
+    // With standard descriptors closed, the port, a lock file or the log could take their
+    // numbers and get the tool's own messages; they get the null device instead, so that
+    // the output written to a closed standard output fails (exit 4) and the controller
+    // hears only the commands.
+    void closedStandardDescriptors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QList<int>>("closed");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("get, all three closed") << QStringList{u"get"_s, u"ptd"_s, u"1"_s}
+                                               << QList<int>{0, 1, 2} << QStringList{u"ptd 1"_s};
+        QTest::newRow("table read, input and output closed")
+            << QStringList{u"table"_s, u"read"_s, u"1"_s} << QList<int>{0, 1}
+            << QStringList{u"ptr 1"_s};
+    }
+    void closedStandardDescriptors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QList<int>, closed);
+        QFETCH(QStringList, sent);
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QCOMPARE(runCli(atFirstSpeed(sim, {u"table"_s, u"write"_s, u"1"_s}), "100\n200\n").exitCode,
+                 0);
+        const qsizetype mark = sim.mark();
+        const CliRun run = runCliWith(atFirstSpeed(sim, args), [closed] {
+            for (const int fd : closed)
+                ::close(fd);
+        });
+        QCOMPARE(run.exitCode, 4);
+        QCOMPARE(sim.drainedSince(mark).commands(), sent);
+        QCOMPARE(runCli(atFirstSpeed(sim, {u"get"_s, u"ifp"_s})).out, u"ifp 1000\n"_s);
+    }
+
+    // A FIFO that nobody reads is no place to block in: the run says so at once.
+    void fifoWithoutReader_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("backup") << QStringList{u"backup"_s, u"PATH"_s} << 1
+                                << u"no reader on FIFO PATH\n"_s << true;
+        QTest::newRow("table picture")
+            << QStringList{u"table"_s, u"read"_s, u"2"_s, u"--svg"_s, u"PATH"_s} << 1
+            << u"no reader on FIFO PATH\n"_s << true;
+        QTest::newRow("log") << QStringList{u"--log"_s, u"PATH"_s, u"get"_s, u"soe"_s, u"0"_s} << 0
+                             << u"varo-cli: no reader on FIFO PATH; the run goes on without it\n"_s
+                             << true;
+        QTest::newRow("report") << QStringList{u"--report"_s, u"PATH"_s, u"identify"_s} << 1
+                                << u"no reader on FIFO PATH\n"_s << false;
+    }
+    void fifoWithoutReader()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        QFETCH(bool, sends);
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(u"fifo"_s);
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        args.replaceInStrings(u"PATH"_s, fifo);
+        const CliRun run = runCli(atFirstSpeed(sim, args));
+        QCOMPARE(run.err, QString(err).replace(u"PATH"_s, fifo));
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(sim.drainedSince(0).commands().isEmpty(), !sends);
+    }
+
+    // Under a file size limit a write fails with the system's reason instead of the signal
+    // ending the run without a word: the old file stays, standard output gives 4, and the
+    // port's lock is not left behind.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("backup FILE") << QStringList{u"backup"_s, u"FILE"_s} << 300 << 1
+                                     << u"Cannot write file FILE: File too large\n"_s;
+        QTest::newRow("backup to standard output")
+            << QStringList{u"backup"_s, u"-"_s} << 300 << 4
+            << u"varo-cli: cannot write the backup to standard output: File too large\n"_s;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, limit);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"backup.txt"_s);
+        QVERIFY(writeLines(file, {u"old"_s}));
+        const QString output = dir.filePath(u"output.txt"_s);
+        args.replaceInStrings(u"FILE"_s, file);
+        const rlim_t bytes = rlim_t(limit);
+        const CliRun run = runCliWith(atFirstSpeed(sim, args), [bytes, output] {
+            limitFileSize(bytes)();
+            const int fd =
+                ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, STDOUT_FILENO);
+        });
+        QCOMPARE(run.err, QString(err).replace(u"FILE"_s, file));
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(fileBytes(file), QByteArray("old\r\n"));
+        QCOMPARE(runCli(atFirstSpeed(sim, {u"get"_s, u"ifp"_s})).out, u"ifp 1000\n"_s);
+    }
+
+    // Under a limit of 0 not even the port's lock file can be written: the port is
+    // refused, the run ends by itself, and no lock is left to refuse the next run.
+    void portLockUnderAFileSizeLimit()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        const CliRun refused =
+            runCliWith(atFirstSpeed(sim, {u"get"_s, u"ifp"_s}), limitFileSize(0));
+        QVERIFY2(refused.err.startsWith(u"Cannot open serial port "_s + sim.path()),
+                 qPrintable(refused.err));
+        QCOMPARE(refused.exitCode, 3);
+        const CliRun next = runCli(atFirstSpeed(sim, {u"get"_s, u"ifp"_s}));
+        QCOMPARE(next.err, QString());
+        QCOMPARE(next.out, u"ifp 1000\n"_s);
+    }
+
+    // The report is checked before anything is sent by making its lock and a new report's
+    // header; a row that still cannot be written is said with the unit's result, exit 1,
+    // and leaves no half row.
+    void reportThatCannotBeWritten_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<bool>("sends");
+        QTest::addColumn<QByteArray>("report");
+        QTest::newRow("no room for the lock")
+            << 0 << u"Cannot lock report REPORT (REPORT.lock): the lock file cannot be made\n"_s
+            << false << QByteArray("(missing)");
+        QTest::newRow("no room for the row")
+            << 120 << u"Cannot write report REPORT: File too large; the row not written: "_s << true
+            << QByteArray("time,port,bus ID,identification,profile,command,result,detail\r\n");
+    }
+    void reportThatCannotBeWritten()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, err);
+        QFETCH(bool, sends);
+        QFETCH(QByteArray, report);
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"line.csv"_s);
+        const CliRun run = runCliWith(atFirstSpeed(sim, {u"--report"_s, path, u"identify"_s}),
+                                      limitFileSize(rlim_t(limit)));
+        QVERIFY2(run.err.startsWith(QString(err).replace(u"REPORT"_s, path)), qPrintable(run.err));
+        if (sends)
+            QVERIFY2(run.err.contains(u",identify,ok,"_s), qPrintable(run.err));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(fileBytes(path), report);
+        QCOMPARE(sim.drainedSince(0).commands().isEmpty(), !sends);
+    }
+
+    // A report on a device is appended to without seeking on it.
+    void reportOnADevice()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        const CliRun run =
+            runCli(atFirstSpeed(sim, {u"--report"_s, u"/dev/null"_s, u"identify"_s}));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // --log holds every command and reply on the wire, each once, also of the
+    // transactions the window's pane leaves out (identification, backup).
+    void logHoldsEveryLineOnTheWire()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"traffic.log"_s);
+        const CliRun run = runCli(atFirstSpeed(sim, {u"--log"_s, file, u"backup"_s, u"-"_s}));
+        QCOMPARE(run.exitCode, 0);
+        QStringList wire;
+        for (const QString &line : sim.drainedSince(0).lines) {
+            if (line.startsWith(u"> "_s) || line.startsWith(u"< "_s))
+                wire.append(line.mid(2));
+        }
+        QStringList logged = QString::fromUtf8(fileBytes(file)).split(u'\n');
+        QCOMPARE(logged.takeLast(), QString());
+        QVERIFY(logged.takeFirst().startsWith(u"# varo-cli "_s));
+        for (QString &line : logged)
+            line = line.mid(14);
+        QVERIFY(wire.size() > 40);
+        QCOMPARE(logged, wire);
+    }
+
+    // An output of the run that is one of its ports would go to the controller; two
+    // outputs in one file would mix; a port name with a control character splits the
+    // messages that name it. Each is a usage error, and nothing is sent.
+    void outputsAndPortsThatCannotBe_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("log onto the port") << QStringList{u"--log"_s, u"PORT"_s, u"get"_s, u"ifp"_s}
+                                           << u"--log PORT is one of the run's ports"_s;
+        QTest::newRow("report onto the port")
+            << QStringList{u"--report"_s, u"PORT"_s, u"identify"_s}
+            << u"--report PORT is one of the run's ports"_s;
+        QTest::newRow("backup onto the port")
+            << QStringList{u"backup"_s, u"PORT"_s}
+            << u"the backup FILE PORT is one of the run's ports"_s;
+        QTest::newRow("picture onto the port")
+            << QStringList{u"table"_s, u"read"_s, u"1"_s, u"--svg"_s, u"PORT"_s}
+            << u"--svg PORT is one of the run's ports"_s;
+        QTest::newRow("log and report in one file")
+            << QStringList{u"--log"_s, u"DIR/x"_s, u"--report"_s, u"DIR/./x"_s, u"identify"_s}
+            << u"--log and --report name the same file DIR/./x"_s;
+        QTest::newRow("port given twice by its name under /dev")
+            << QStringList{u"--port"_s, u"NAME"_s, u"identify"_s} << u"port PORT is given twice"_s;
+        QTest::newRow("port name with a line feed")
+            << QStringList{u"--port"_s, u"PORT\nx"_s, u"identify"_s}
+            << u"--port PORT\\x0Ax holds a control character"_s;
+    }
+    void outputsAndPortsThatCannotBe()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, problem);
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        QTemporaryDir dir;
+        const QString name = sim.path().mid(5); // pts/N: the same port, named under /dev
+        QVERIFY(sim.path().startsWith(u"/dev/"_s));
+        args.replaceInStrings(u"NAME"_s, name);
+        args.replaceInStrings(u"PORT"_s, sim.path());
+        args.replaceInStrings(u"DIR"_s, dir.path());
+        const CliRun run = runCli(atFirstSpeed(sim, args));
+        problem.replace(u"PORT"_s, sim.path()).replace(u"DIR"_s, dir.path());
+        QCOMPARE(run.err, u"varo-cli: "_s + problem + u"\nTry 'varo-cli --help'.\n"_s);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(sim.drainedSince(0).commands(), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+    }
+
+    // A port name that is no path is a name under /dev, as the serial library takes it,
+    // and the error names the path that was tried.
+    void portNamesUnderDev()
+    {
+        SimProcess sim({u"--ident"_s, kIdent});
+        QVERIFY(sim.started());
+        const CliRun named = runCli(
+            {u"--port"_s, sim.path().mid(5), u"--speed"_s, u"0"_s, u"get"_s, u"soe"_s, u"0"_s});
+        QCOMPARE(named.out, u"soe 0 255\n"_s);
+        QCOMPARE(named.exitCode, 0);
+        const CliRun missing =
+            runCli({u"--port"_s, u"w/rel1"_s, u"--speed"_s, u"0"_s, u"get"_s, u"ifp"_s});
+        QVERIFY2(missing.err.startsWith(u"Cannot open serial port /dev/w/rel1: "_s),
+                 qPrintable(missing.err));
+        QCOMPARE(missing.exitCode, 3);
+    }
+
+    // A stopped scan still names the units it found; on a terminal it shows which ID it
+    // asks, and a unit whose identification holds control bytes is listed, escaped there.
+    void scanStoppedNamesTheUnitsFound()
+    {
+        SimProcess sim({u"--rs485"_s, u"--unit"_s, u"2=VARO_K410 0 2 5"_s});
+        QVERIFY(sim.started());
+        QProcess cli;
+        cli.start(testBinDir() + u"/varo-cli"_s,
+                  {u"--port"_s, sim.path(), u"--rs485"_s, u"--speed"_s, u"0"_s, u"--id"_s,
+                   u"1-60"_s, u"scan"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains(u"ver 4"_s), 10000);
+        QVERIFY(::kill(pid_t(cli.processId()), SIGINT) == 0);
+        QVERIFY(cli.waitForFinished(5000));
+        QCOMPARE(cli.exitCode(), 130);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()),
+                 u"2 VARO_K410 0 2 5 profile 7\n"_s);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()),
+                 u"scan stopped; 1 unit found so far\n"_s);
+    }
+    void scanShowsProgressAndOddUnits()
+    {
+        SimProcess sim({u"--rs485"_s, u"--unit"_s, u"2=VARO\x07X"_s});
+        QVERIFY(sim.started());
+        const QStringList args{u"--port"_s, sim.path(), u"--rs485"_s, u"--speed"_s,
+                               u"0"_s,      u"--id"_s,  u"1-3"_s,     u"scan"_s};
+        const CliRun piped = runCli(args);
+        QCOMPARE(piped.out, u"2 VARO\x07X profile ?\n"_s);
+        QCOMPARE(piped.exitCode, 0);
+        const CliRun shown = runCliOnTerminal(args);
+        QCOMPARE(shown.out, u"2 VARO\\x07X profile ?\n"_s);
+        const CliRun progress = runCliWithErrorsOnTerminal(args);
+        QVERIFY2(progress.err.contains(u"scan: ID 3 (3 of 3) at 9600 baud"_s),
+                 qPrintable(progress.err));
+        QCOMPARE(progress.exitCode, 0);
+    }
+
+    // Once standard output's reader has gone, a batch says nothing more, its summary
+    // included.
+    void batchEndsQuietlyWhenOutputCloses()
+    {
+        SimProcess first({u"--ident"_s, kIdent});
+        SimProcess second({u"--ident"_s, kIdent});
+        QVERIFY(first.started() && second.started());
+        int ends[2];
+        QVERIFY(::pipe(ends) == 0);
+        ::close(ends[0]);
+        QProcess cli;
+        cli.setChildProcessModifier([writer = ends[1]] { ::dup2(writer, STDOUT_FILENO); });
+        cli.start(testBinDir() + u"/varo-cli"_s,
+                  {u"--port"_s, first.path(), u"--port"_s, second.path(), u"--speed"_s, u"0"_s,
+                   u"identify"_s});
+        ::close(ends[1]);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), 141);
+        QCOMPARE(cli.readAllStandardError(), QByteArray());
     }
 
     // A device's control characters reach a terminal written out, a pipe as they came.

@@ -403,16 +403,26 @@ private slots:
         QCOMPARE(other.sim.drainedSince(0).commands(), QStringList());
     }
 
-    // One file per unit, each the backup that a run on that unit alone writes.
+    // One file per unit, each the backup that a run on that unit alone writes. A port
+    // named as Windows names a device (COM3.txt would open the port COM3 there) gets a file
+    // name that is no device's, on every system.
     void backupFolderHoldsOneFilePerUnit_data()
     {
         QTest::addColumn<bool>("bus");
-        QTest::newRow("ports") << false;
-        QTest::newRow("bus units") << true;
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("ports") << false << QStringList{u"ttyUSB0"_s, u"ttyUSB1"_s}
+                               << QStringList{u"ttyUSB0.txt"_s, u"ttyUSB1.txt"_s};
+        QTest::newRow("ports named as Windows devices")
+            << false << QStringList{u"COM3"_s, u"con"_s}
+            << QStringList{u"COM3-port.txt"_s, u"con-port.txt"_s};
+        QTest::newRow("bus units") << true << QStringList{} << QStringList{};
     }
     void backupFolderHoldsOneFilePerUnit()
     {
         QFETCH(bool, bus);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, files);
         QTemporaryDir dir;
         QTemporaryDir folder;
         Ports ports;
@@ -430,11 +440,11 @@ private slots:
                               {u"--port"_s, ports[0]->path, u"--speed"_s, u"0"_s, u"--rs485"_s,
                                u"--id"_s, QString::number(id)}});
         } else {
-            for (const QString &name : {u"ttyUSB0"_s, u"ttyUSB1"_s}) {
-                ports.push_back(std::make_unique<Port>(dir.path(), name, QStringList{}));
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                ports.push_back(std::make_unique<Port>(dir.path(), names.at(i), QStringList{}));
                 options += QStringList{u"--port"_s, ports.back()->path};
                 units.append(
-                    {name + u".txt"_s, {u"--port"_s, ports.back()->path, u"--speed"_s, u"0"_s}});
+                    {files.at(i), {u"--port"_s, ports.back()->path, u"--speed"_s, u"0"_s}});
             }
         }
         for (const auto &port : ports)
@@ -615,7 +625,8 @@ private slots:
             QVERIFY(bytes.contains(",\"od 1,2 \"\"x\"\"\"\r\n"));
     }
 
-    // Another run that holds the report is waited for; the row goes in once it lets go.
+    // Another run that holds the report is waited for, before anything is sent: the check
+    // takes the lock too. The unit is served and its row goes in once the other lets go.
     void reportWaitsForItsLock()
     {
         QTemporaryDir dir;
@@ -627,9 +638,9 @@ private slots:
         QProcess cli;
         cli.start(testBinDir() + u"/varo-cli"_s, {u"--port"_s, port.path, u"--speed"_s, u"0"_s,
                                                   u"--report"_s, report, u"identify"_s});
-        QTRY_VERIFY_WITH_TIMEOUT(port.sim.received().contains(u"idn"_s), 10000);
         QVERIFY(!cli.waitForFinished(500));
-        QCOMPARE(fileBytes(report), QByteArray());
+        QCOMPARE(port.sim.received(), QStringList());
+        QVERIFY(!QFile::exists(report));
         held.unlock();
         QVERIFY(cli.waitForFinished(10000));
         QCOMPARE(cli.exitCode(), 0);

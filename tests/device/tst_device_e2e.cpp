@@ -166,6 +166,7 @@ private slots:
     }
     void cliIdentify()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(QStringList, simArgs);
         QFETCH(QStringList, cliArgs);
         QFETCH(int, exitCode);

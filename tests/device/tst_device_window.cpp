@@ -31,7 +31,7 @@ using Box = ScriptedUserInterface::Box;
 struct Window {
     explicit Window(const QStringList &simArgs) : m_sim(std::make_unique<SimProcess>(simArgs))
     {
-        form = std::make_unique<TForm1>(ui, nullptr, QStringList{m_sim->path()});
+        form = std::make_unique<TForm1>(ui, SimProcess::windowPort(), QStringList{m_sim->path()});
     }
     explicit Window(ScriptedPort *port) { form = std::make_unique<TForm1>(ui, port); }
 

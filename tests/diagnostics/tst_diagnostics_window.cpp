@@ -72,7 +72,7 @@ struct Window {
     }
     explicit Window(const QStringList &simArgs) : sim(std::make_unique<SimProcess>(simArgs))
     {
-        form = std::make_unique<TForm1>(ui, nullptr, QStringList{sim->path()});
+        form = std::make_unique<TForm1>(ui, SimProcess::windowPort(), QStringList{sim->path()});
         stopTimer();
     }
     void stopTimer()

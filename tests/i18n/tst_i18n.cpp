@@ -9,6 +9,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Language)
+Q_DECLARE_METATYPE(FontSystem)
 
 namespace
 {
@@ -333,6 +334,39 @@ private slots:
         QVERIFY(note);
         QCOMPARE(note->charset, charset);
         QVERIFY(!fontSubstitutes(family).isEmpty());
+    }
+
+    // Windows asks for the Kai face by both its names and draws small texts with the
+    // outline twin of the bitmap face; elsewhere the design face comes first, as written.
+    void fontFamiliesPerSystem_data()
+    {
+        QTest::addColumn<FontSystem>("system");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QStringList>("first");
+        QTest::newRow("kai, Windows")
+            << FontSystem::Windows << u"標楷體"_s << QStringList{u"標楷體"_s, u"DFKai-SB"_s};
+        QTest::newRow("kai, other")
+            << FontSystem::Other << u"標楷體"_s << QStringList{u"標楷體"_s, u"Liberation Serif"_s};
+        QTest::newRow("sans, Windows")
+            << FontSystem::Windows << u"MS Sans Serif"_s
+            << QStringList{u"Microsoft Sans Serif"_s, u"MS Sans Serif"_s};
+        QTest::newRow("sans, other") << FontSystem::Other << u"MS Sans Serif"_s
+                                     << QStringList{u"MS Sans Serif"_s, u"Microsoft Sans Serif"_s};
+        QTest::newRow("calibri, Windows")
+            << FontSystem::Windows << u"Calibri"_s << QStringList{u"Calibri"_s, u"Carlito"_s};
+    }
+
+    void fontFamiliesPerSystem()
+    {
+        QFETCH(FontSystem, system);
+        QFETCH(QString, family);
+        QFETCH(QStringList, first);
+        const QStringList families = fontFamilies(family, system);
+        QCOMPARE(families.mid(0, first.size()), first);
+        // Every stand-in is still tried, each once.
+        for (const QString &substitute : fontSubstitutes(family))
+            QCOMPARE(families.count(substitute), 1);
+        QCOMPARE(families.count(family), 1);
     }
 
     void connectionDependentTexts()

@@ -2,6 +2,7 @@
 #include "app/language_controller.h"
 #include "app/main_window.h"
 #include "app/widgets/radio_group.h"
+#include "i18n/fonts.h"
 #include "i18n/text_tables.h"
 #include "tests/support/scripted_port.h"
 
@@ -273,7 +274,10 @@ private slots:
         QCOMPARE(note->palette().color(QPalette::Text), QColor(Qt::red));
         QCOMPARE(control<QLabel>(u"labSave"_s)->palette().color(QPalette::WindowText),
                  QColor(Qt::red));
-        QCOMPARE(m_window->font().family(), u"MS Sans Serif"_s);
+        // Windows draws the small texts with the outline twin of the design's bitmap face.
+        QCOMPARE(m_window->font().family(), thisFontSystem() == FontSystem::Windows
+                                                ? u"Microsoft Sans Serif"_s
+                                                : u"MS Sans Serif"_s);
         QCOMPARE(control<QTabWidget>(u"pcControl"_s)->font().family(), u"標楷體"_s);
 
         chooseLanguage(u"mmChinese"_s);

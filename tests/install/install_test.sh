@@ -63,7 +63,7 @@ if [ -s "$completion" ]; then
   }
   [ "$(complete_words varo-cli --port /dev/null ta)" = table ] ||
     fail "completion of a command after --port"
-  [ "$(complete_words varo-cli table '')" = "$(printf 'read\nwrite\nreload\ngenerate')" ] ||
+  [ "$(complete_words varo-cli table '')" = "$(printf 'read\nwrite\nclear\nreload\ngenerate')" ] ||
     fail "completion of table's subcommands"
   [ "$(complete_words varo-cli restore saved.txt --st)" = --store ] ||
     fail "completion of restore's --store"

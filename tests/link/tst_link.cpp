@@ -1,6 +1,7 @@
 #include "link/command_line.h"
 #include "link/link.h"
 #include "link/open_error_text.h"
+#include "link/port_name.h"
 #include "link/serial_error.h"
 #include "tests/support/scripted_port.h"
 
@@ -565,6 +566,56 @@ private slots:
         }
         QVERIFY(!m_link.connected());
         QVERIFY(m_link.rxEventsEnabled());
+    }
+
+    // Windows opens COM10 and up only as "\\.\COM10", which the serial library adds to
+    // names spelled "COM" in capitals; every spelling of one port is one port.
+    void windowsPortNames_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("openedOnWindows");
+        QTest::addColumn<QString>("identity");
+        QTest::newRow("COM3") << u"COM3"_s << u"COM3"_s << u"COM3"_s;
+        QTest::newRow("com10") << u"com10"_s << u"COM10"_s << u"COM10"_s;
+        QTest::newRow("Com255") << u"Com255"_s << u"COM255"_s << u"COM255"_s;
+        QTest::newRow("device path") << u"\\\\.\\COM3"_s << u"\\\\.\\COM3"_s << u"COM3"_s;
+        QTest::newRow("not a COM number") << u"com"_s << u"com"_s << u"COM"_s;
+        QTest::newRow("COM0") << u"com0"_s << u"com0"_s << u"COM0"_s;
+    }
+    void windowsPortNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, openedOnWindows);
+        QFETCH(QString, identity);
+        QCOMPARE(openablePortName(given, PortNaming::Windows), openedOnWindows);
+        // A POSIX path is opened as given, whatever its case.
+        QCOMPARE(openablePortName(given, PortNaming::Posix), given);
+        QCOMPARE(windowsPortIdentity(given), identity);
+    }
+
+    // Names that Windows keeps for devices, before any extension and trailing blanks.
+    void windowsDeviceNames_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("device");
+        QTest::newRow("COM3") << u"COM3"_s << true;
+        QTest::newRow("com9 with extension") << u"com9.txt"_s << true;
+        QTest::newRow("blank before the dot") << u"COM1 .txt"_s << true;
+        QTest::newRow("CON") << u"con"_s << true;
+        QTest::newRow("NUL") << u"NUL.txt"_s << true;
+        QTest::newRow("LPT1") << u"LPT1"_s << true;
+        QTest::newRow("AUX") << u"aux"_s << true;
+        QTest::newRow("COM10") << u"COM10"_s << false;
+        QTest::newRow("COM0") << u"COM0"_s << false;
+        QTest::newRow("ttyUSB0") << u"ttyUSB0"_s << false;
+        QTest::newRow("CONSOLE") << u"CONSOLE"_s << false;
+        QTest::newRow("COM3-2") << u"COM3-2"_s << false;
+    }
+    void windowsDeviceNames()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, device);
+        QCOMPARE(isWindowsDeviceName(base), device);
     }
 };
 

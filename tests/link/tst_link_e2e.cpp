@@ -133,7 +133,8 @@ private slots:
     {
         SimLink s({});
         QVERIFY(s.open());
-        HardwareSerialPort second;
+        const std::unique_ptr<SerialPort> owned(SimProcess::newPort());
+        SerialPort &second = *owned;
         second.setPortName(s.sim.path());
         try {
             second.open(9600);

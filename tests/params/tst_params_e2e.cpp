@@ -565,6 +565,7 @@ private slots:
     }
     void cli()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(QStringList, simExtra);
         QFETCH(QStringList, before);
         QFETCH(QStringList, args);
@@ -609,6 +610,7 @@ private slots:
     }
     void cliOnTheBus()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(QStringList, simExtra);
         QFETCH(QStringList, args);
         QFETCH(QString, out);

@@ -4,7 +4,6 @@
 #include "app/main_window.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
-#include "link/hardware_serial_port.h"
 #include "params/slot_defs.h"
 #include "tests/support/design_names.h"
 #include "tests/support/scripted_port.h"
@@ -86,7 +85,7 @@ struct ScriptedWindow : Window {
 
 struct SimWindow : Window {
     explicit SimWindow(bool rs485, const QStringList &faults = {})
-        : Window(new HardwareSerialPort),
+        : Window(SimProcess::newPort()),
           sim((rs485
                    ? QStringList{u"--speed"_s, QString::number(kFastSpeed), u"--rs485"_s,
                                  u"--unit"_s, QString::number(kBusId) + u'=' + kIdent}

@@ -73,7 +73,8 @@ struct Session {
 
     int speed;
     SimProcess sim;
-    HardwareSerialPort port;
+    std::unique_ptr<SerialPort> ownedPort{SimProcess::newPort()};
+    SerialPort &port = *ownedPort;
     TrafficLog log;
     Link link{port, log};
 };
@@ -256,7 +257,27 @@ private slots:
                 << rs485 << none << none
                 << QStringList{u"table"_s, u"write"_s, u"1"_s, u"/nonexistent-varo/positions"_s}
                 << QByteArray() << 1 << QString()
-                << u"Cannot open file /nonexistent-varo/positions\n"_s << none;
+                << u"Cannot open file /nonexistent-varo/positions: No such file or directory\n"_s
+                << none;
+            // A generator that failed upstream hands on nothing: that clears no table.
+            row("write an empty input")
+                << rs485 << none << three << write1 << QByteArray() << 1 << QString()
+                << u"no positions to write: standard input holds none; \"table clear 1\" "
+                   u"empties table 1\n"_s
+                << none;
+            row("write an empty file")
+                << rs485 << none << three << QStringList{u"table"_s, u"write"_s, u"2"_s, u"FILE"_s}
+                << QByteArray() << 1 << QString()
+                << u"no positions to write: FILE holds none; \"table clear 2\" empties table 2\n"_s
+                << none;
+            row("clear") << rs485 << none << three << QStringList{u"table"_s, u"clear"_s, u"1"_s}
+                         << QByteArray() << 0 << u"設定完成\n"_s << QString()
+                         << QStringList{wire(u"ptc 1"_s)};
+            row("clear refused") << rs485 << QStringList{u"--fault"_s, u"refuse=ptc"_s} << none
+                                 << QStringList{u"table"_s, u"clear"_s, u"4"_s} << QByteArray() << 1
+                                 << QString()
+                                 << u"設定失敗 (the device answered 'ERR' (ptc 4 on PORT))\n"_s
+                                 << QStringList{wire(u"ptc 4"_s)};
             row("reload") << rs485 << QStringList{u"--fault"_s, u"refuse=pte"_s} << none
                           << QStringList{u"table"_s, u"reload"_s, u"2"_s} << QByteArray() << 1
                           << wire(u"pte 2"_s) + u'\n' + (rs485 ? u"3 ERR\n"_s : u"ERR\n"_s)
@@ -272,7 +293,7 @@ private slots:
         QTest::newRow("RS232 read of a listing that stops")
             << false << QStringList{u"--fault"_s, u"cut-listing=1"_s} << three << read1
             << QByteArray() << 1 << u"100\n"_s
-            << done + u"the listing ended without its end marker (ptr 1 on PORT)\n"_s
+            << u"the listing ended without its end marker (ptr 1 on PORT)\n"_s
             << QStringList{u"ptr 1"_s};
         QTest::newRow("RS485 read at the bound")
             << true << QStringList{u"--table-max"_s, u"95"_s} << numbers(1, 95) << read1
@@ -295,6 +316,7 @@ private slots:
     }
     void cli()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(bool, rs485);
         QFETCH(QStringList, extra);
         QFETCH(QStringList, filled);
@@ -327,7 +349,7 @@ private slots:
         cli.closeWriteChannel();
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(QString::fromUtf8(cli.readAllStandardError()),
-                 QString(err).replace(u"PORT"_s, s.sim.path()));
+                 QString(err).replace(u"PORT"_s, s.sim.path()).replace(u"FILE"_s, file.fileName()));
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), out);
         QCOMPARE(cli.exitCode(), exitCode);
 
@@ -390,6 +412,13 @@ private slots:
                                << QStringList{u"1"_s, u"2"_s, u"3"_s} << get1 << 1 << QString()
                                << u"此為Page Trigger Table資料\n"_s
                                << (rs485 ? entryReads(4) : list);
+            // No word of success stands beside the failure.
+            if (!rs485)
+                row("get a listed refusal")
+                    << rs485 << kSecondVariant << QStringList{u"--fault"_s, u"reply=ptr:ERR"_s}
+                    << QStringList{u"800"_s} << get1 << 1 << QString()
+                    << u"ptp 1: the device listed 'ERR', which is not a position (PORT)\n"_s
+                    << list;
             row("get an empty table")
                 << rs485 << kSecondVariant << none << none << get1 << 1 << QString()
                 << u"沒有資料\n"_s << (rs485 ? entryReads(1) : list);
@@ -400,6 +429,7 @@ private slots:
     }
     void cliSinglePosition()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(bool, rs485);
         QFETCH(QString, ident);
         QFETCH(QStringList, extra);

@@ -4,11 +4,13 @@
 
 #include <QProcess>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -32,6 +34,7 @@ CliRun finish(QProcess &process)
     return result;
 }
 
+#ifdef Q_OS_UNIX
 // Everything the terminal's other end holds now.
 QByteArray drain(int master)
 {
@@ -46,6 +49,7 @@ QByteArray drain(int master)
     }
     return bytes;
 }
+#endif
 
 } // namespace
 
@@ -66,6 +70,7 @@ CliRun runCliToFile(const QStringList &arguments, const QString &path)
     return finish(process);
 }
 
+#ifdef Q_OS_UNIX
 namespace
 {
 
@@ -109,3 +114,15 @@ CliRun runCliWithErrorsOnTerminal(const QStringList &arguments)
     result.err = received;
     return result;
 }
+#else
+// Windows has no pseudo-terminals: nothing runs, as a run that did not finish.
+CliRun runCliOnTerminal(const QStringList &)
+{
+    return {};
+}
+
+CliRun runCliWithErrorsOnTerminal(const QStringList &)
+{
+    return {};
+}
+#endif

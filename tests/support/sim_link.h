@@ -5,6 +5,8 @@
 #include "link/traffic_log.h"
 #include "tests/support/sim_process.h"
 
+#include <memory>
+
 // A simulated controller on a pseudo-terminal and a link to it over a real serial port.
 struct SimLink {
     explicit SimLink(const QStringList &simArguments) : sim(simArguments) {}
@@ -14,7 +16,8 @@ struct SimLink {
     bool open(int speedIndex = 0);
 
     SimProcess sim;
-    HardwareSerialPort port;
+    std::unique_ptr<SerialPort> ownedPort{SimProcess::newPort()};
+    SerialPort &port = *ownedPort;
     TrafficLog log;
     Link link{port, log};
 };

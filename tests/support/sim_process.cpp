@@ -3,8 +3,11 @@
 #include "link/hardware_serial_port.h"
 #include "link/link.h"
 #include "link/traffic_log.h"
+#include "sim/port/simulated_line.h"
+#include "sim/port/simulated_serial_port.h"
 #include "tests/support/test_bin_dir.h"
 
+#include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -50,20 +53,66 @@ QStringList SimTraffic::ignored() const
     return found;
 }
 
+bool SimProcess::inProcess()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return qEnvironmentVariable("VARO_TEST_SIM") == QLatin1String("in-process");
+#endif
+}
+
+SerialPort *SimProcess::windowPort()
+{
+    return inProcess() ? newPort() : nullptr;
+}
+
+SerialPort *SimProcess::newPort()
+{
+    if (inProcess())
+        return new SimulatedSerialPort(new HardwareSerialPort);
+    return new HardwareSerialPort;
+}
+
 SimProcess::SimProcess(const QStringList &arguments)
 {
-    m_started =
-        m_launcher.start(testBinDir(), arguments + QStringList{QStringLiteral("--transcript"),
-                                                               m_dir.filePath(kTranscript)});
+    const QStringList withTranscript =
+        arguments + QStringList{QStringLiteral("--transcript"), m_dir.filePath(kTranscript)};
+    if (!inProcess()) {
+        m_started = m_launcher.start(testBinDir(), withTranscript);
+        return;
+    }
+    // A name no system port has, different for every simulator of the run.
+    static QAtomicInt count;
+    const QString name = QStringLiteral("varo-sim-%1").arg(count.fetchAndAddRelaxed(1) + 1);
+    QString error;
+    m_line = SimulatedLine::start(name, withTranscript, &error);
+    if (!m_line)
+        qWarning("%s", qPrintable(error));
+    m_started = m_line != nullptr;
+}
+
+SimProcess::~SimProcess() = default;
+
+QString SimProcess::path() const
+{
+    return m_line ? m_line->name() : m_launcher.devicePath();
 }
 
 void SimProcess::kill()
 {
-    m_launcher.stop();
+    if (m_line)
+        m_line->stop();
+    else
+        m_launcher.stop();
 }
 
 void SimProcess::control(const QString &line)
 {
+    if (m_line) {
+        m_line->control(line);
+        return;
+    }
     m_launcher.writeLine(line);
     // The simulator reads its control lines between commands; give it a moment.
     QThread::msleep(50);
@@ -91,7 +140,8 @@ SimTraffic SimProcess::drainedSince(qsizetype mark, int speedIndex) const
 {
     QString failure;
     {
-        HardwareSerialPort port;
+        const std::unique_ptr<SerialPort> owned(newPort());
+        SerialPort &port = *owned;
         TrafficLog log;
         Link link(port, log);
         port.setPortName(path());

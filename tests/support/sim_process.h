@@ -4,6 +4,10 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+
+class SerialPort;
+class SimulatedLine;
 
 // What the simulator noted between a mark and a closing command: every line of its
 // transcript, notes included.
@@ -20,15 +24,26 @@ struct SimTraffic {
     QStringList ignored() const;
 };
 
-// A varo-sim child process serving a pseudo-terminal, with its traffic transcript.
+// A simulated controller with its traffic transcript: a varo-sim child process serving a
+// pseudo-terminal, or where there is none (Windows, or VARO_TEST_SIM=in-process) the same
+// controller served inside the test's own process under a port name.
 class SimProcess
 {
 public:
     explicit SimProcess(const QStringList &arguments = {});
+    ~SimProcess();
+
+    // Whether simulators are served inside the process.
+    static bool inProcess();
+    // A port for the window that opens the simulator by its path: nullptr, for the window's
+    // own system port, when the simulator is on a pseudo-terminal.
+    static SerialPort *windowPort();
+    // A port that opens the simulator by its path, and the system's ports by theirs.
+    static SerialPort *newPort();
 
     // False when the simulator did not start or printed no device path.
     bool started() const { return m_started; }
-    QString path() const { return m_launcher.devicePath(); }
+    QString path() const;
 
     // The transcript's lines: "> command received", "< reply sent", "# event".
     QStringList transcript() const;
@@ -48,5 +63,15 @@ public:
 private:
     QTemporaryDir m_dir;
     SimLauncher m_launcher;
+    std::shared_ptr<SimulatedLine> m_line;
     bool m_started = false;
 };
+
+// varo-cli is a program of its own: it reaches a simulated controller only on a
+// pseudo-terminal, so a case that runs it is skipped where simulators are served inside the
+// test (Windows).
+#define VARO_SKIP_CLI_WITHOUT_PTY()                                                                \
+    do {                                                                                           \
+        if (SimProcess::inProcess())                                                               \
+            QSKIP("varo-cli reaches a simulated controller only on a pseudo-terminal");            \
+    } while (false)

@@ -1,6 +1,7 @@
 #include "tools/cli/batch.h"
 
 #include "link/link.h"
+#include "link/port_name.h"
 #include "link/serial_error.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/report.h"
@@ -177,14 +178,22 @@ private:
         const QMutexLocker locker(&m_lock);
         m_progress.clear();
         const QString prefix = unitLabel(unit) + QStringLiteral(": ");
-        for (const UnitScope::Line &line : result.lines)
-            (line.error ? standardErr() : standardOut()) << prefix << line.text << '\n';
-        standardOut().flush();
+        for (const UnitScope::Line &line : result.lines) {
+            if (line.error) {
+                standardErr() << prefix << line.text << '\n';
+                continue;
+            }
+            standardOut() << prefix << line.text << '\n';
+            // A reader that went away hears nothing more, the summary included.
+            if (standardOutputLost())
+                break;
+        }
         standardErr().flush();
         if (!m_options.report.isEmpty()) {
-            if (const QString problem = appendReport(m_options.report, {reportRow(one, result)});
-                !problem.isEmpty()) {
-                standardErr() << prefix << forErr(problem) << Qt::endl;
+            const ReportRow row = reportRow(one, result);
+            if (const QString problem = appendReport(m_options.report, {row}); !problem.isEmpty()) {
+                standardErr() << prefix << forErr(problem) << "; " << unwrittenRowText(row)
+                              << Qt::endl;
                 m_reportFailed = true;
             }
         }
@@ -226,6 +235,10 @@ QString portFileBase(const QString &port)
         if (ch.unicode() < 0x20 || ch.unicode() > 0x7E)
             return {};
     }
+    // COM3.txt would open the port COM3 on Windows; the same name everywhere, so that a
+    // folder of backups means the same on every system.
+    if (isWindowsDeviceName(base))
+        return base + QStringLiteral("-port");
     return base;
 }
 
@@ -276,9 +289,9 @@ int runReported(const CliOptions &options, const std::function<int()> &run)
         UnitScope scope(UnitScope::Output::ErrorsCopied);
         result = resultOf(run(), scope);
     }
-    if (const QString problem = appendReport(options.report, {reportRow(options, result)});
-        !problem.isEmpty()) {
-        err() << forErr(problem) << Qt::endl;
+    const ReportRow row = reportRow(options, result);
+    if (const QString problem = appendReport(options.report, {row}); !problem.isEmpty()) {
+        err() << forErr(problem) << "; " << unwrittenRowText(row) << Qt::endl;
         return result.code == ExitDone ? ExitRefused : result.code;
     }
     return result.code;

@@ -6,12 +6,14 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 #include "tools/cli/log_file.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/cli/unit_scope.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 #ifdef Q_OS_WIN
@@ -35,6 +37,25 @@ QString controlsEscaped(const QString &text)
     return safe;
 }
 
+namespace
+{
+
+// Set once standard output's reader has gone: from then on nothing more is said.
+std::atomic<bool> g_outputGone = false;
+
+// Takes every byte and keeps none.
+class DiscardingDevice : public QIODevice
+{
+public:
+    DiscardingDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 size) override { return size; }
+};
+
+} // namespace
+
 QTextStream &standardOut()
 {
     static QTextStream stream(stdout);
@@ -44,7 +65,14 @@ QTextStream &standardOut()
 QTextStream &standardErr()
 {
     static QTextStream stream(stderr);
-    return stream;
+    // A write to standard output that failed since, because its reader went away, counts.
+    if (!g_outputGone.load() && standardOut().status() != QTextStream::Ok && standardOutputClosed())
+        g_outputGone = true;
+    if (!g_outputGone.load())
+        return stream;
+    static DiscardingDevice nowhere;
+    static QTextStream quiet(&nowhere);
+    return quiet;
 }
 
 QTextStream &out()
@@ -73,8 +101,10 @@ void requestStop()
 {
     g_stopRequested = true;
     // Nothing is on the wire yet: the run can end at once.
-    if (g_sessionsOpen.load() == 0)
+    if (g_sessionsOpen.load() == 0) {
+        restoreConsole();
         ::_exit(ExitInterrupted);
+    }
 }
 
 #ifdef Q_OS_WIN
@@ -136,7 +166,7 @@ CliSession::CliSession()
 {
     ++g_sessionsOpen;
     link.setStopRequest(stopRequested);
-    attachLogFile(log, port);
+    attachLogFile(link, port);
 }
 
 CliSession::~CliSession()
@@ -225,7 +255,7 @@ BackupFileRead readLinesOf(const QString &name)
     const QString shown = QStringLiteral("- (standard input)");
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
-        return {std::nullopt, cannotOpenFileText(shown)};
+        return {std::nullopt, cannotOpenFileText(shown, input.errorString())};
     return readBackupDevice(input, shown);
 }
 
@@ -261,11 +291,34 @@ ProgressReport CountingProgress::report()
     };
 }
 
+bool standardOutputLost()
+{
+    if (g_outputGone.load())
+        return true;
+    // A unit of a batch keeps its lines; the batch prints them and asks then.
+    if (outputKept())
+        return false;
+    QTextStream &stream = standardOut();
+    stream.flush();
+    const bool failed =
+        stream.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!failed || !standardOutputClosed())
+        return false;
+    g_outputGone = true;
+    return true;
+}
+
+bool standardOutputGone()
+{
+    return g_outputGone.load();
+}
+
 bool standardOutputClosed()
 {
 #ifdef Q_OS_WIN
-    // A pipe whose reader went away shows there as a failed write alone.
-    return false;
+    // No signal tells, and the pipe cannot be asked: a write to a pipe fails only when its
+    // reader has gone (ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under Wine).
+    return ::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
 #else
     pollfd output{STDOUT_FILENO, POLLOUT, 0};
     return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;

@@ -108,6 +108,11 @@ private:
 
 // Whether standard output is a pipe whose reader has gone.
 bool standardOutputClosed();
+// Flushes standard output and tells whether its reader has gone, so that the run ends with
+// 141: from then on standard error says nothing more either.
+bool standardOutputLost();
+// Whether that was found out already.
+bool standardOutputGone();
 
 // Says on standard error that the run was stopped and what was done ("restore stopped
 // after 12 of 46 lines; nothing stored"), and gives the exit code for it.

@@ -28,6 +28,18 @@ void printMessagesWithFault(const PtableMessages &messages, const QString &fault
         err() << ptableMessageText(note).text << " (" << forErr(fault) << ')' << Qt::endl;
 }
 
+// The messages a run that failed may show: no word of success beside a failure.
+PtableMessages withoutSuccess(const PtableMessages &messages)
+{
+    PtableMessages kept;
+    for (const PtableNote &note : messages) {
+        if (note.message != PtableMessage::ReadComplete &&
+            note.message != PtableMessage::SetComplete)
+            kept.append(note);
+    }
+    return kept;
+}
+
 // Table number 1 to 4, or 0 when the text is not one.
 int tableNumber(const QString &text)
 {
@@ -86,7 +98,8 @@ int read(const CliOptions &options, int n, const QString &svgPath)
     qsizetype shown = 0;
     while (shown < outcome.lines.size() && isPosition(outcome.lines.at(shown)))
         out() << outcome.lines.at(shown++) << '\n';
-    out().flush();
+    if (standardOutputLost())
+        return ExitOutputClosed;
     if (shown < outcome.lines.size()) {
         err() << QStringLiteral("table %1: the device listed '%2', which is not a position (%3)")
                      .arg(QString::number(n), escapedText(outcome.lines.at(shown)),
@@ -98,11 +111,11 @@ int read(const CliOptions &options, int n, const QString &svgPath)
     case ReadEnd::EmptyReply:
     case ReadEnd::Rs485Timeout:
         printMessagesWithFault(
-            outcome.messages,
+            withoutSuccess(outcome.messages),
             valueFaultText(session.link.lastExchange(), session.link.lastExchange().command));
         return ExitRefused;
     case ReadEnd::Silence:
-        printMessages(err(), outcome.messages);
+        printMessages(err(), withoutSuccess(outcome.messages));
         err() << "the listing ended without its end marker (" << listCommand(n) << " on "
               << session.link.port().portName() << ')' << Qt::endl;
         return ExitRefused;
@@ -111,16 +124,23 @@ int read(const CliOptions &options, int n, const QString &svgPath)
     case ReadEnd::Bound:
         break;
     }
+    if (!svgPath.isEmpty()) {
+        if (const int code = writePicture(svgPath, n, outcome.lines); code != ExitDone)
+            return code;
+    }
     printMessages(err(), outcome.messages);
-    return svgPath.isEmpty() ? ExitDone : writePicture(svgPath, n, outcome.lines);
+    return ExitDone;
 }
 
+// Writes the lines as table n; no lines clear it (table clear).
 int writeUnit(const CliOptions &options, int n, const QStringList &lines)
 {
+    const QString what =
+        lines.isEmpty() ? QStringLiteral("table clear") : QStringLiteral("table write");
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
-    CountingProgress progress(QStringLiteral("table write"));
+    CountingProgress progress(what);
     TableWriteOutcome outcome;
     try {
         outcome = writeTable(session.link, n, lines, false, progress.report());
@@ -131,9 +151,10 @@ int writeUnit(const CliOptions &options, int n, const QStringList &lines)
     } catch (const LinkStopped &) {
         progress.finish();
         if (progress.done() == 0)
-            return stoppedRun(QStringLiteral("table write stopped; nothing was sent"));
-        return stoppedRun(QStringLiteral("table write stopped after %1 of %2 commands; table %3 "
+            return stoppedRun(QStringLiteral("%1 stopped; nothing was sent").arg(what));
+        return stoppedRun(QStringLiteral("%1 stopped after %2 of %3 commands; table %4 "
                                          "on the device holds part of the positions")
+                              .arg(what)
                               .arg(progress.done())
                               .arg(progress.total())
                               .arg(n));
@@ -156,12 +177,24 @@ PreparedCommand prepareWrite(int n, const QString &source)
         return {ExitRefused, {}};
     }
     const QStringList &lines = *file.lines;
+    // An input that came empty (a generator that failed, say) is no order to clear the table.
+    if (lines.isEmpty()) {
+        err() << "no positions to write: "
+              << forErr(source == u"-" ? QStringLiteral("standard input") : source)
+              << " holds none; \"table clear " << n << "\" empties table " << n << Qt::endl;
+        return {ExitRefused, {}};
+    }
     // Checked before the port opens, so that a refused table sends nothing at all.
     if (const auto refusal = tableWriteRefusal(lines)) {
         printMessages(err(), {*refusal});
         return {ExitRefused, {}};
     }
     return {ExitDone, [n, lines](const CliOptions &unit) { return writeUnit(unit, n, lines); }};
+}
+
+PreparedCommand prepareClear(int n)
+{
+    return {ExitDone, [n](const CliOptions &unit) { return writeUnit(unit, n, {}); }};
 }
 
 int reload(const CliOptions &options, int n)
@@ -187,21 +220,22 @@ int reload(const CliOptions &options, int n)
 int getSinglePosition(CliSession &session, int n)
 {
     const SinglePositionReadOutcome outcome = readSinglePosition(session.link, n, false);
-    if (outcome.end == ReadEnd::EmptyReply || outcome.end == ReadEnd::Rs485Timeout)
-        printMessagesWithFault(
-            outcome.messages,
-            valueFaultText(session.link.lastExchange(), session.link.lastExchange().command));
-    else
-        printMessages(err(), outcome.messages);
-    if (!outcome.position)
-        return ExitRefused;
-    if (!isPosition(*outcome.position)) {
+    if (outcome.position && !isPosition(*outcome.position)) {
         err() << QStringLiteral("ptp %1: the device listed '%2', which is not a position (%3)")
                      .arg(QString::number(n), escapedText(*outcome.position),
                           session.link.port().portName())
               << Qt::endl;
         return ExitRefused;
     }
+    const PtableMessages messages =
+        outcome.position ? outcome.messages : withoutSuccess(outcome.messages);
+    if (outcome.end == ReadEnd::EmptyReply || outcome.end == ReadEnd::Rs485Timeout)
+        printMessagesWithFault(messages, valueFaultText(session.link.lastExchange(),
+                                                        session.link.lastExchange().command));
+    else
+        printMessages(err(), messages);
+    if (!outcome.position)
+        return ExitRefused;
     out() << "ptp " << n << ' ' << *outcome.position << Qt::endl;
     return ExitDone;
 }
@@ -231,8 +265,8 @@ int runTable(const CliOptions &options)
     const QString what = args.value(0);
     if (what == u"generate")
         return generate(args.mid(1));
-    if (what != u"read" && what != u"write" && what != u"reload")
-        return usageError(QStringLiteral("table needs read, write, reload or generate"));
+    if (what != u"read" && what != u"write" && what != u"clear" && what != u"reload")
+        return usageError(QStringLiteral("table needs read, write, clear, reload or generate"));
     const int n = tableNumber(args.value(1));
     // table read N --svg FILE also draws the table into FILE.
     const bool picture = what == u"read" && args.size() == 4 && args.at(2) == u"--svg";
@@ -251,6 +285,8 @@ int runTable(const CliOptions &options)
         if (what == u"write")
             return runPrepared(prepareWrite(n, args.size() > 2 ? args.at(2) : QStringLiteral("-")),
                                options);
+        if (what == u"clear")
+            return runPrepared(prepareClear(n), options);
         return reload(options, n);
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;
@@ -262,9 +298,11 @@ PreparedCommand prepareTableWrite(const CliOptions &options)
 {
     const QStringList &args = options.args;
     const int n = tableNumber(args.value(1));
+    if (args.value(0) == u"clear" && n != 0 && args.size() == 2)
+        return prepareClear(n);
     if (args.value(0) != u"write" || n == 0 || args.size() > 3)
-        return {usageError(QStringLiteral("several units take table write N (1 to 4) and FILE "
-                                          "only")),
+        return {usageError(QStringLiteral("several units take table write N (1 to 4) and FILE, "
+                                          "or table clear N, only")),
                 {}};
     return prepareWrite(n, args.size() > 2 ? args.at(2) : QStringLiteral("-"));
 }

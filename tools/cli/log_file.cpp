@@ -1,5 +1,7 @@
 #include "tools/cli/log_file.h"
 
+#include "backup/output_file.h"
+#include "link/link.h"
 #include "link/serial_port.h"
 #include "link/traffic_log.h"
 #include "tools/cli/cli_session.h"
@@ -7,7 +9,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -16,6 +17,7 @@ namespace
 
 struct LogFile {
     QMutex mutex;
+    QString path;
     QFile file;
     bool open = false;
     bool portEachLine = false;
@@ -37,10 +39,9 @@ void giveUp(LogFile &log, const QString &what)
 
 void appendLine(LogFile &log, const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    if (log.file.write(bytes) != bytes.size() || !log.file.flush())
+    if (QString reason; !writeAllBytes(log.file, line.toUtf8() + '\n', reason))
         giveUp(log, QStringLiteral("cannot write the log file %1: %2")
-                        .arg(controlsEscaped(log.file.fileName()), log.file.errorString()));
+                        .arg(controlsEscaped(log.path), reason));
 }
 
 } // namespace
@@ -49,15 +50,14 @@ void startLogFile(const QString &path, const QStringList &ports)
 {
     LogFile &log = logFile();
     const QMutexLocker lock(&log.mutex);
+    log.path = path;
     log.file.setFileName(path);
-    // A device or a pipe is written as it is; only a file has an end to append at.
-    const QFileInfo target(path);
-    const QIODevice::OpenMode mode = !target.exists() || target.isFile()
-                                         ? QIODevice::WriteOnly | QIODevice::Append
-                                         : QIODevice::WriteOnly;
-    if (!log.file.open(mode)) {
-        standardErr() << "varo-cli: cannot open the log file " << controlsEscaped(path) << ": "
-                      << log.file.errorString() << "; the run goes on without it" << Qt::endl;
+    if (const OutputOpenFailure failure = openOutputFile(log.file, true); failure.failed()) {
+        standardErr() << "varo-cli: "
+                      << (failure.noReader ? noReaderText(controlsEscaped(path))
+                                           : QStringLiteral("cannot open the log file %1: %2")
+                                                 .arg(controlsEscaped(path), failure.reason))
+                      << "; the run goes on without it" << Qt::endl;
         return;
     }
     log.open = true;
@@ -67,19 +67,16 @@ void startLogFile(const QString &path, const QStringList &ports)
                                   QDateTime::currentDateTime(), ports));
 }
 
-void attachLogFile(TrafficLog &log, const SerialPort &port)
+void attachLogFile(Link &link, const SerialPort &port)
 {
     if (!logFile().open)
         return;
-    QObject::connect(
-        &log, &TrafficLog::lineAppended, &log,
-        [&port](const QString &text) {
-            LogFile &kept = logFile();
-            const QMutexLocker lock(&kept.mutex);
-            if (!kept.open)
-                return;
-            appendLine(kept, trafficLogFileLine(QDateTime::currentDateTime(), text,
-                                                kept.portEachLine ? port.portName() : QString()));
-        },
-        Qt::DirectConnection);
+    link.setWireTap([&port](Link::WireDirection, const QString &text) {
+        LogFile &kept = logFile();
+        const QMutexLocker lock(&kept.mutex);
+        if (!kept.open)
+            return;
+        appendLine(kept, trafficLogFileLine(QDateTime::currentDateTime(), text,
+                                            kept.portEachLine ? port.portName() : QString()));
+    });
 }

@@ -1,14 +1,19 @@
+#include "backup/output_file.h"
 #include "link/link.h"
+#include "link/port_name.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
 #include "tools/cli/batch.h"
 #include "tools/cli/cli_session.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/log_file.h"
+#include "tools/cli/standard_streams.h"
 #include "varo_version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <array>
@@ -57,8 +62,8 @@ const std::array kCommands{
         "\"profile P\"; with --rs485 --id N, the unit N answers the identification",
         true, runIdentify, prepareIdentify},
     CliCommand{"table",
-               "table read N [--svg FILE] | write N [FILE] | reload N | generate START INTERVAL "
-               "COUNT",
+               "table read N [--svg FILE] | write N [FILE] | clear N | reload N | generate START "
+               "INTERVAL COUNT",
                "page-trigger table N (1 to 4). read: the listing on RS232, entry by entry (at most "
                "90) on RS485; the positions on standard output, the window's message on standard "
                "error; exit 0 at an end marker or the 90-entry bound, 1 otherwise (a listed "
@@ -70,9 +75,12 @@ const std::array kCommands{
                "optional minus sign and decimal digits within the signed 32-bit range; before "
                "anything is sent, the first line that is not a position is refused with "
                "\"設定失敗\", its number and text, and more than 90 lines with "
-               "\"設定位置超過90個\" (exit 1, the device's table as it was); then prints "
-               "\"設定完成\", or exits 1 with \"設定失敗\" and the reason. A FILE that "
-               "cannot be read: its name and the reason, exit 1. reload: sends pte N and prints "
+               "\"設定位置超過90個\" (exit 1, the device's table as it was), and an input "
+               "without a line with \"no positions to write\" (exit 1, nothing sent: an empty "
+               "input clears no table); then prints \"設定完成\", or exits 1 with \"設定失敗\" "
+               "and the reason. A FILE that cannot be read: its name and the reason, exit 1. "
+               "clear: sends ptc N alone, which empties table N, and prints \"設定完成\", or "
+               "exits 1 with \"設定失敗\" and the reason. reload: sends pte N and prints "
                "the traffic-log lines; exit 1 unless the reply is OK. generate: no device; "
                "prints COUNT (1 to 100000) positions from START, INTERVAL apart, or exits 1 with "
                "the window's message",
@@ -83,7 +91,9 @@ const std::array kCommands{
                "a unit answers, waiting for each as long as for any reply. Print one line per "
                "unit that answered, \"ID IDENTIFICATION profile P\" (P is ? for an "
                "identification that fits no profile), and exit 0; when none answered, say "
-               "\"沒找到裝置\" on standard error and exit 1",
+               "\"沒找到裝置\" on standard error and exit 1. On a terminal a progress line "
+               "names the ID asked; INT, TERM or HUP prints the units found so far, then "
+               "exits 130",
                true, runScan, nullptr},
     CliCommand{"backup", "backup FILE",
                "identify the controller, then write the backup of its profile to FILE (\"-\": "
@@ -150,7 +160,9 @@ void printHelp()
              "Talks to a VARO position-trigger controller over a serial line.\n\n"
              "Options:\n"
              "  --port PATH   serial device to open (required by device commands); give\n"
-             "                it again for each further port of a batch\n"
+             "                it again for each further port of a batch. A PATH beginning\n"
+             "                \"/\", \"./\" or \"../\" is taken as given, any other name under\n"
+             "                /dev (pts/3 is /dev/pts/3)\n"
              "  --speed K     open at speed index K: 0 9600, 1 19200, 2 38400, 3 57600,\n"
              "                4 115200 baud; without it, device commands find the speed\n"
              "                by the connect scan first\n"
@@ -160,24 +172,32 @@ void printHelp()
              "                most 256 IDs) or several --id options name several units of\n"
              "                the bus, served one after the other\n"
              "  --report FILE append one CSV row per unit to FILE (identify, backup,\n"
-             "                restore, verify, table write, selftest input): time, port,\n"
-             "                bus ID, identification, profile, command, result (ok,\n"
-             "                failed, no-device, interrupted) and detail; a header row\n"
-             "                when FILE is new or empty. Runs that share FILE take turns\n"
-             "                through the lock file FILE.lock\n"
+             "                restore, verify, table write, table clear, selftest input):\n"
+             "                time, port, bus ID, identification, profile, command, result\n"
+             "                (ok, failed, no-device, interrupted) and detail; a header\n"
+             "                row when FILE is new or empty (a device or a FIFO: once a\n"
+             "                run). Before anything is sent the lock is taken, FILE opened\n"
+             "                and a new report's header written; a row that still cannot\n"
+             "                be written is said on standard error, exit 1. Runs that\n"
+             "                share a regular FILE take turns through the lock file\n"
+             "                FILE.lock\n"
              "  --log FILE    append the traffic to FILE as it happens, one line each,\n"
              "                \"HH:MM:SS.mmm  LINE\" (with several ports \"HH:MM:SS.mmm  PORT\n"
              "                LINE\"), after a head line \"# varo-cli VERSION TIME PORT...\";\n"
-             "                control characters as \\xHH. A FILE that cannot be written is\n"
-             "                told once and the run goes on\n"
+             "                control characters as \\xHH. Every command and reply on the\n"
+             "                wire is there, each once, also those of backup, identify and\n"
+             "                verify. A FILE that cannot be written (a FIFO without a\n"
+             "                reader: \"no reader on FIFO FILE\") is told once and the run\n"
+             "                goes on\n"
              "  --help        show this text\n"
              "  --version     show the program's name and version\n\n"
              "backup, restore and verify identify the controller first, by the connect scan\n"
              "or at --speed K alone; on RS485 the unit of --id is then asked its version.\n"
              "They show a progress line on standard error when it is a terminal.\n\n"
              "Several ports, or several bus units, make a batch: identify, backup FOLDER,\n"
-             "restore, verify, table write and selftest input run on every port at once,\n"
-             "one port to a thread; other commands take one port and one unit (exit 2).\n"
+             "restore, verify, table write, table clear and selftest input run on every\n"
+             "port at once, one port to a thread; other commands take one port and one\n"
+             "unit (exit 2).\n"
              "Each unit's lines are printed whole, prefixed \"PORT: \" (\"PORT#ID: \" on a\n"
              "bus), then \"N of M ports succeeded\" (units) on standard error. A FILE\n"
              "\"-\" is read once for every unit. backup FOLDER writes PORTBASE.txt (on a bus\n"
@@ -189,11 +209,13 @@ void printHelp()
         out() << "  " << command.synopsis << '\n' << wrapped(QString::fromUtf8(command.help));
     out() << "\nExit codes:\n"
              "  0    done\n"
-             "  1    refused, a check failed, no reply, a reply that is not a value, or a\n"
-             "       file that cannot be read or written\n"
-             "  2    usage error, or a character a command may not carry (printable ASCII\n"
-             "       only)\n"
-             "  3    a port that cannot be opened or used, or no device found (\"沒找到裝置\")\n"
+             "  1    refused, a check failed, no reply, a reply that is not a value, a\n"
+             "       file that cannot be read or written, or a scan that found no unit\n"
+             "  2    usage error (an output file that is another output or a port of the\n"
+             "       run, a port name holding a control character), or a character a\n"
+             "       command may not carry (printable ASCII only)\n"
+             "  3    a port that cannot be opened or used, or no device found\n"
+             "       (\"沒找到裝置\") by a command that identifies the controller\n"
              "  4    standard output could not be written\n"
              "  130  stopped by INT, TERM or HUP: the transaction on the wire finishes,\n"
              "       nothing more is sent, the port is closed and standard error says what\n"
@@ -251,23 +273,82 @@ std::optional<QString> readBusIds(const QStringList &args, int &i, QList<int> &i
     return std::nullopt;
 }
 
-// The same port twice would be opened by two threads at once; a symlink counts as what it
-// points to.
+// The device path a --port name stands for, as the serial port takes it on Unix: a name
+// beginning "/", "./" or "../" is a path as given, any other a name under /dev.
+QString portPath(const QString &name)
+{
+#ifdef Q_OS_UNIX
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u"./") ||
+        name.startsWith(u"../"))
+        return name;
+    return QStringLiteral("/dev/") + name;
+#else
+    return name;
+#endif
+}
+
+bool holdsControlCharacter(const QString &text)
+{
+    return controlsEscaped(text) != text;
+}
+
+// The file a path names, so that two spellings of one file compare equal: a symlink counts
+// as what it points to, a file yet to be made as its absolute path.
+QString sameFileName(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// The files the run writes, each with the words that name it in a usage error.
+QList<std::pair<QString, QString>> outputTargets(const CliOptions &options)
+{
+    QList<std::pair<QString, QString>> targets;
+    if (!options.log.isEmpty())
+        targets.append({QStringLiteral("--log"), options.log});
+    if (!options.report.isEmpty())
+        targets.append({QStringLiteral("--report"), options.report});
+    const QStringList &args = options.args;
+    if (options.command == u"backup" && args.size() == 1 && args.first() != u"-")
+        targets.append({QStringLiteral("the backup FILE"), args.first()});
+    if (options.command == u"table" && args.value(0) == u"read" && args.value(2) == u"--svg" &&
+        args.size() == 4)
+        targets.append({QStringLiteral("--svg"), args.at(3)});
+    return targets;
+}
+
+// The same port twice would be opened by two threads at once: one port however spelled.
 QString samePortName(const QString &port)
 {
-    const QString canonical = QFileInfo(port).canonicalFilePath();
-    return canonical.isEmpty() ? port : canonical;
+    if (thisSystemNaming() == PortNaming::Windows)
+        return windowsPortIdentity(port);
+    return sameFileName(port);
 }
 
 // Why the units the options name cannot make a run, or nothing.
 std::optional<QString> unitsProblem(const CliOptions &options)
 {
+    // The same port twice would be opened by two threads at once.
     QSet<QString> ports;
     for (const QString &port : options.ports) {
         const QString name = samePortName(port);
         if (ports.contains(name))
             return QStringLiteral("port %1 is given twice").arg(controlsEscaped(port));
         ports.insert(name);
+    }
+    // An output written onto a port would go to the controller as commands; two outputs in
+    // one file would mix.
+    QHash<QString, QString> written;
+    for (const auto &[what, path] : outputTargets(options)) {
+        const QString name = sameFileName(path);
+        if (ports.contains(name))
+            return QStringLiteral("%1 %2 is one of the run's ports")
+                .arg(what, controlsEscaped(path));
+        if (written.contains(name))
+            return QStringLiteral("%1 and %2 name the same file %3")
+                .arg(written.value(name), what, controlsEscaped(path));
+        written.insert(name, what);
     }
     QSet<int> ids;
     for (const int id : options.ids) {
@@ -287,7 +368,7 @@ bool runsOnUnits(const CliCommand &command, const CliOptions &options)
     if (!command.prepareBatch)
         return false;
     if (options.command == u"table")
-        return options.args.value(0) == u"write";
+        return options.args.value(0) == u"write" || options.args.value(0) == u"clear";
     if (options.command == u"selftest")
         return options.args.value(0) == u"input";
     return true;
@@ -308,11 +389,11 @@ int withOutputChecked(int code)
 {
     if (code == ExitOutputFailed || code == ExitOutputClosed)
         return code;
+    if (standardOutputLost())
+        return ExitOutputClosed;
     out().flush();
     if (out().status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout))
         return code;
-    if (standardOutputClosed())
-        return ExitOutputClosed;
     err() << "varo-cli: cannot write to standard output" << Qt::endl;
     return code == ExitDone ? ExitOutputFailed : code;
 }
@@ -330,6 +411,9 @@ int withStopChecked(int code)
 
 int main(int argc, char *argv[])
 {
+    occupyClosedStandardDescriptors();
+    ignoreFileSizeSignal();
+    prepareStandardStreams();
     installStopHandlers();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -346,7 +430,12 @@ int main(int argc, char *argv[])
         } else if (arg == QLatin1String("--port")) {
             if (i + 1 >= args.size())
                 return usage(QStringLiteral("--port needs a PATH"));
-            options.ports.append(args.at(++i));
+            const QString &name = args.at(++i);
+            // It would split the messages and the report's detail that name the port.
+            if (holdsControlCharacter(name))
+                return usage(QStringLiteral("--port %1 holds a control character")
+                                 .arg(controlsEscaped(name)));
+            options.ports.append(portPath(name));
             options.port = options.ports.first();
         } else if (arg == QLatin1String("--speed")) {
             if (!readInt(args, i, 0, 4, options.speed))
@@ -390,11 +479,11 @@ int main(int argc, char *argv[])
         if (several && !runsOnUnits(command, options))
             return usage(QStringLiteral("%1 takes one --port and at most one --id; several "
                                         "units take identify, backup, restore, verify, table "
-                                        "write and selftest input")
+                                        "write, table clear and selftest input")
                              .arg(options.command));
         if (!options.report.isEmpty() && !runsOnUnits(command, options))
             return usage(QStringLiteral("--report is for identify, backup, restore, verify, "
-                                        "table write and selftest input"));
+                                        "table write, table clear and selftest input"));
         if (!options.log.isEmpty())
             startLogFile(options.log, options.ports);
         int code = ExitDone;

@@ -1,9 +1,11 @@
 #include "tools/cli/report.h"
 
+#include "backup/output_file.h"
 #include "tools/cli/cli_session.h"
 
 #include <QFile>
 #include <QLockFile>
+#include <QMutex>
 
 namespace
 {
@@ -58,15 +60,62 @@ QStringList reportFields(const ReportRow &row)
     return safe;
 }
 
-QString reportProblem(const QString &path)
+namespace
 {
-    QFile file(path);
-    if (!file.open(QIODevice::Append))
-        return QStringLiteral("Cannot open report %1: %2").arg(path, file.errorString());
+
+// A report on a device or a FIFO: opened once by the check and kept for the run, since a
+// FIFO's reader sees its end at the first close; it gets the run's header once.
+struct StreamReport {
+    QMutex mutex;
+    QString path;
+    QFile file;
+};
+
+StreamReport &streamReport()
+{
+    static StreamReport kept;
+    return kept;
+}
+
+QString openProblem(const QString &path, const OutputOpenFailure &failure)
+{
+    return failure.noReader ? noReaderText(path)
+                            : QStringLiteral("Cannot open report %1: %2").arg(path, failure.reason);
+}
+
+QString writeProblem(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot write report %1: %2").arg(path, reason);
+}
+
+QString writeStream(const QByteArray &bytes)
+{
+    StreamReport &stream = streamReport();
+    const QMutexLocker locker(&stream.mutex);
+    if (QString reason; !writeAllBytes(stream.file, bytes, reason))
+        return writeProblem(stream.path, reason);
     return {};
 }
 
-QString appendReport(const QString &path, const QList<ReportRow> &rows)
+QString openStream(const QString &path)
+{
+    StreamReport &stream = streamReport();
+    {
+        const QMutexLocker locker(&stream.mutex);
+        if (stream.path == path && stream.file.isOpen())
+            return {};
+        stream.file.close();
+        stream.path = path;
+        stream.file.setFileName(path);
+        if (const OutputOpenFailure failure = openOutputFile(stream.file, true); failure.failed())
+            return openProblem(path, failure);
+    }
+    return writeStream(csvRecord(reportHeader()));
+}
+
+// Appends the bytes to a regular report under its lock, the header first when the file is
+// new or empty; a write that fails leaves the file as it was, without half a row.
+QString appendToFile(const QString &path, const QByteArray &rows)
 {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))
@@ -76,14 +125,42 @@ QString appendReport(const QString &path, const QList<ReportRow> &rows)
                      ? QStringLiteral("another run holds it")
                      : QStringLiteral("the lock file cannot be made"));
     QFile file(path);
-    if (!file.open(QIODevice::Append))
-        return QStringLiteral("Cannot open report %1: %2").arg(path, file.errorString());
+    if (const OutputOpenFailure failure = openOutputFile(file, true); failure.failed())
+        return openProblem(path, failure);
+    const qint64 before = file.size();
+    const QByteArray bytes = before == 0 ? csvRecord(reportHeader()) + rows : rows;
+    if (bytes.isEmpty())
+        return {};
+    if (QString reason; !writeAllBytes(file, bytes, reason)) {
+        file.resize(before);
+        return writeProblem(path, reason);
+    }
+    return {};
+}
+
+} // namespace
+
+QString reportProblem(const QString &path)
+{
+    if (isStreamTarget(path))
+        return openStream(path);
+    return appendToFile(path, {});
+}
+
+QString appendReport(const QString &path, const QList<ReportRow> &rows)
+{
     QByteArray bytes;
-    if (file.size() == 0)
-        bytes += csvRecord(reportHeader());
     for (const ReportRow &row : rows)
         bytes += csvRecord(reportFields(row));
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return QStringLiteral("Cannot write report %1: %2").arg(path, file.errorString());
-    return {};
+    if (!isStreamTarget(path))
+        return appendToFile(path, bytes);
+    if (const QString problem = openStream(path); !problem.isEmpty())
+        return problem;
+    return writeStream(bytes);
+}
+
+QString unwrittenRowText(const ReportRow &row)
+{
+    return QStringLiteral("the row not written: ") +
+           QString::fromUtf8(csvRecord(reportFields(row)).chopped(2));
 }

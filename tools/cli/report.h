@@ -33,10 +33,17 @@ QByteArray csvRecord(const QStringList &fields);
 // terminal it is shown on.
 QStringList reportFields(const ReportRow &row);
 
-// Whether rows can be appended to the report at path: empty, or why not, naming the file.
+// The check before anything is sent: whether rows can be appended to the report at path,
+// found by doing all but writing a row: the lock file is made, the file opened and a new
+// report's header written. Empty, or why not, naming the file. A device or a FIFO is
+// opened here for the whole run and gets the run's header.
 QString reportProblem(const QString &path);
 
 // Appends the rows to the report at path, the header first when the file is new or
-// empty. Other runs may share the file: each call holds the lock file path + ".lock"
-// while it writes, and writes its rows whole. Empty, or why not, naming the file.
+// empty. Other runs may share a regular file: each call holds the lock file path +
+// ".lock" while it writes, and writes its rows whole or not at all. Empty, or why not,
+// naming the file.
 QString appendReport(const QString &path, const QList<ReportRow> &rows);
+
+// A row that could not be written, for standard error: its fields as the report has them.
+QString unwrittenRowText(const ReportRow &row);

@@ -1,5 +1,7 @@
 #include "tools/cli/unit_scope.h"
 
+#include "tools/cli/cli_session.h"
+
 #include <cstdio>
 
 namespace
@@ -25,7 +27,7 @@ UnitScope::Channel::Channel(UnitScope &scope, bool error) : m_scope(scope), m_er
 qint64 UnitScope::Channel::writeData(const char *data, qint64 size)
 {
     const QByteArray bytes(data, size);
-    if (m_error && m_scope.m_output == Output::ErrorsCopied) {
+    if (m_error && m_scope.m_output == Output::ErrorsCopied && !standardOutputGone()) {
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
         std::fflush(stderr);
     }

@@ -124,10 +124,10 @@ public:
         return names;
     }
 
-    QString saveFileName(const QString &name, const QString &filter,
+    QString saveFileName(const QString &dialogName, const QString &filter,
                          const QString &defaultSuffix) override
     {
-        auto *dialog = m_form->control<QFileDialog>(name);
+        auto *dialog = m_form->control<QFileDialog>(dialogName);
         dialog->setDirectory(QFileInfo(m_savePath).absolutePath());
         QTimer::singleShot(0, dialog, [this, dialog] {
             settleFor(600);
@@ -143,7 +143,7 @@ public:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        return QtUserInterface::saveFileName(name, filter, defaultSuffix);
+        return QtUserInterface::saveFileName(dialogName, filter, defaultSuffix);
     }
 
     void showProgress(const QString &action, int done, int total, bool cancellable) override

@@ -1,7 +1,0 @@
-#pragma once
-
-#include <array>
-
-// Speed indices 0..4 as used by "sum k" and --speed.
-constexpr int kSpeedCount = 5;
-constexpr std::array<long, kSpeedCount> kBauds = {9600, 19200, 38400, 57600, 115200};

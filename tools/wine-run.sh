@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs a program of the Windows build under Wine, in the given Wine prefix, finding Qt's
+# DLLs in QT_BIN and MinGW's runtime DLLs where the cross compiler keeps them. The prefix is
+# offline: nothing asks to download Mono or Gecko. CMake's CMAKE_CROSSCOMPILING_EMULATOR for
+# the Windows build, so that ctest runs the test programs this way.
+# Usage: tools/wine-run.sh PREFIX QT_BIN PROGRAM [ARGUMENTS...]
+set -euo pipefail
+prefix=$1
+qt_bin=$2
+shift 2
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+export WINEPREFIX="$prefix"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="Z:$qt_bin;Z:$runtime;Z:/usr/x86_64-w64-mingw32/lib"
+exec wine "$@"
