@@ -47,4 +47,13 @@ QString restore(int sent, int lines, int refused)
         u"and nothing was stored (fsp). The details list the lines sent."_s.arg(count, all, no));
 }
 
+QString tableRead(int positions)
+{
+    const QString count = QString::number(positions);
+    return bilingualMessage(
+        u"讀取表格已取消：已讀取 %1 個位置，其餘未讀取；編輯區顯示已讀取的位置。"_s.arg(count),
+        u"Table read cancelled: %1 positions read, the rest not; the editor shows those "
+        u"read."_s.arg(count));
+}
+
 } // namespace cancel_text

@@ -13,5 +13,6 @@ QString caption();
 QString synchronisation(SyncDirection direction, int done, int total);
 QString backup();
 QString restore(int sent, int lines, int refused);
+QString tableRead(int positions);
 
 } // namespace cancel_text

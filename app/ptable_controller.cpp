@@ -1,6 +1,7 @@
 #include "app/ptable_controller.h"
 
 #include "app/app_context.h"
+#include "app/cancel_texts.h"
 #include "app/control_map.h"
 #include "app/handler_table.h"
 #include "app/long_action.h"
@@ -118,14 +119,22 @@ void PtableController::btnPtTableReadClick()
     const bool showRead = !m_ctx.state.tableReadLeavesEditor;
     if (showRead)
         editor()->clear();
+    const bool silent = m_ctx.state.silentTableTransfer;
     TableReadOutcome outcome;
     {
-        LongAction action(m_ctx, controlCaption(m_ctx, u"btnPtTableRead"_s));
-        outcome = readTable(m_ctx.link, n, m_ctx.state.silentTableTransfer, action.report());
+        // Within a synchronisation (silent) a table is one step, read whole: its Cancel
+        // comes between the steps.
+        LongAction action(m_ctx, controlCaption(m_ctx, u"btnPtTableRead"_s), 0, true);
+        outcome = readTable(m_ctx.link, n, silent, action.report(),
+                            silent ? StopRequest() : action.stopRequest());
     }
     if (showRead)
         editor()->setPlainText(tableText(outcome.lines));
     showMessages(outcome.messages);
+    if (outcome.end == ReadEnd::Stopped)
+        m_ctx.ui.messageBox(cancel_text::caption(),
+                            cancel_text::tableRead(int(outcome.lines.size())),
+                            UserInterface::Icon::Warning);
     m_ctx.state.pageTables[n - 1] = outcome.lines;
 }
 

@@ -121,22 +121,19 @@ private:
 
     QString port() const { return m_link.port().portName(); }
 
-    // A listed line that is not a position cannot be written back: the table keeps the
-    // entries before it, and the listing is still read to its end.
+    // A listed line that is not a position, or was cut off, cannot be written back: the
+    // table keeps the entries before it. The listing is asked to stop between its lines.
     void tableListing(int n)
     {
         const qsizetype start = m_outcome.lines.size() - 1;
-        const TableRead read = listTable(m_link, n, ListingLog::Unlogged, within());
-        for (const QString &entry : read.lines) {
-            if (!isPosition(entry)) {
-                markUnanswered(start, QStringLiteral("%1: the device listed '%2', which is not a "
-                                                     "position (%3)")
-                                          .arg(listCommand(n), escapedText(entry), port()));
-                return;
-            }
+        const TableRead read = listTable(m_link, n, ListingLog::Unlogged, within(), m_stop);
+        for (const QString &entry : read.lines)
             add(tableEntryLine(n, entry));
-        }
-        if (read.end == ReadEnd::Silence)
+        if (read.end == ReadEnd::Stopped)
+            m_outcome.stopped = true;
+        else if (readFailed(read.end))
+            markUnanswered(start, tableReadFaultText(read, n, listCommand(n), port()));
+        else if (read.end == ReadEnd::Silence)
             markUnanswered(start, QStringLiteral("%1: the listing ended without its end marker "
                                                  "(%2)")
                                       .arg(listCommand(n), port()));
@@ -156,8 +153,11 @@ private:
             const Exchange &exchange = m_link.lastExchange();
             const QString head = tableEntryLine(n, QString());
             reportProgress(m_progress, m_done, m_total);
+            // A cut entry ends the table: its rest may still be on its way.
             if (!answer(exchange)) {
                 unanswered(head, missingAnswerText(exchange));
+                if (exchange.cut)
+                    return;
                 continue;
             }
             if (!isPosition(reply)) {

@@ -181,17 +181,21 @@ void HardwareSerialPort::close()
 
 void HardwareSerialPort::throwIfFailed(Operation operation)
 {
+    // Asked for every byte read: clearing an error that is not there would translate its
+    // text and signal it each time.
+    const QSerialPort::SerialPortError code = m_serial.error();
+    if (code == QSerialPort::NoError)
+        return;
+    if (code == QSerialPort::TimeoutError) {
+        m_serial.clearError();
+        return;
+    }
     const QString what = operation == Operation::Write  ? QStringLiteral("write")
                          : operation == Operation::Read ? QStringLiteral("read")
                                                         : QStringLiteral("purge");
     const QString chineseWhat = operation == Operation::Write  ? QStringLiteral(u"寫入")
                                 : operation == Operation::Read ? QStringLiteral(u"讀取")
                                                                : QStringLiteral(u"清除緩衝區");
-    const QSerialPort::SerialPortError code = m_serial.error();
-    if (code == QSerialPort::NoError || code == QSerialPort::TimeoutError) {
-        m_serial.clearError();
-        return;
-    }
     // The error text of a failed read is often that of a later call on the dead line, so
     // the line itself is asked whether it is still there.
     const bool gone = code == QSerialPort::ResourceError ||

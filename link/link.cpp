@@ -3,6 +3,7 @@
 #include "link/serial_error.h"
 #include "link/speeds.h"
 
+#include <algorithm>
 #include <chrono>
 
 Link::Link(SerialPort &port, TrafficLog &log, QObject *parent)
@@ -46,7 +47,25 @@ void Link::throwIfStopped() const
 
 void Link::remember(const QString &command, const QString &reply, bool addressed)
 {
-    m_last = {command, reply, addressed, m_rs485Id, m_port.portName()};
+    m_last = {command, reply, addressed, m_rs485Id, m_port.portName(), m_lastCut};
+}
+
+void Link::writeLine(const QString &text)
+{
+    // Latin-1, as toLatin1 gives it, and the carriage return, in one allocation.
+    QByteArray line;
+    line.reserve(text.size() + 1);
+    for (const QChar ch : text)
+        line.append(ch.unicode() < 0x100 ? char(ch.unicode()) : '?');
+    line.append('\r');
+    try {
+        m_port.write(line);
+        ++m_linesSent;
+    } catch (const SerialError &error) {
+        failAndClose(error);
+    }
+    if (m_wireTap)
+        m_wireTap(WireDirection::Sent, text);
 }
 
 void Link::sendCommand(const QString &text)
@@ -54,14 +73,45 @@ void Link::sendCommand(const QString &text)
     if (!m_port.isOpen())
         return;
     throwIfStopped();
+    if (m_unsettled)
+        settle();
+    writeLine(text);
+}
+
+void Link::settle()
+{
+    const qint64 start = m_clock();
+    qint64 lastByte = start;
+    int withoutLineEnd = 0;
+    // What came, for the wire tap: a --log file holds every byte on the wire.
+    QString dropped;
     try {
-        m_port.write(text.toLatin1() + '\r');
-        ++m_linesSent;
+        for (;;) {
+            // Nothing has been sent yet, so a stop costs nothing here.
+            throwIfStopped();
+            if (m_port.inputCount() > 0) {
+                const char byte = m_port.readByte();
+                ++m_bytesReceived;
+                dropped.append(QLatin1Char(byte));
+                lastByte = m_clock();
+                withoutLineEnd = byte == '\r' || byte == '\n' ? 0 : withoutLineEnd + 1;
+                if (withoutLineEnd >= kMaxReplyBytes || lastByte - start >= kMaxReplyMs)
+                    break;
+                continue;
+            }
+            const qint64 now = m_clock();
+            const qint64 wait =
+                std::min(kIdleLimitMs - (now - lastByte), kMaxReplyMs - (now - start));
+            if (wait <= 0)
+                break;
+            m_port.waitForInput(int(wait));
+        }
     } catch (const SerialError &error) {
         failAndClose(error);
     }
-    if (m_wireTap)
-        m_wireTap(WireDirection::Sent, text);
+    m_unsettled = false;
+    if (m_wireTap && !dropped.isEmpty())
+        m_wireTap(WireDirection::Received, dropped);
 }
 
 void Link::tapReceived(qint64 bytesBefore, const QString &line) const
@@ -73,8 +123,11 @@ void Link::tapReceived(qint64 bytesBefore, const QString &line) const
 QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
 {
     QString collected;
+    // Room for any reply but a stream's, so that the text grows without moving.
+    collected.reserve(32);
     LineAssembler line(rule, collected);
     int taken = 0;
+    bool ended = false;
     const qint64 start = m_clock();
     qint64 lastByte = start;
     try {
@@ -82,8 +135,10 @@ QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
             if (m_port.inputCount() > 0) {
                 lastByte = m_clock();
                 ++m_bytesReceived;
-                if (line.take(m_port.readByte()))
+                if (line.take(m_port.readByte())) {
+                    ended = true;
                     break;
+                }
                 if (++taken >= kMaxReplyBytes || lastByte - start >= kMaxReplyMs)
                     break;
                 continue;
@@ -99,6 +154,10 @@ QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
     } catch (const SerialError &error) {
         failAndClose(error);
     }
+    // Silence is no reply at all; only a line that began and did not end is cut.
+    m_lastCut = !ended && !collected.isEmpty();
+    if (m_lastCut)
+        m_unsettled = true;
     return collected;
 }
 
@@ -126,17 +185,20 @@ void Link::logReceived(qint64 count, QString &partialLine)
 QString Link::transact(const QString &text)
 {
     if (!m_port.isOpen()) {
+        m_lastCut = false;
         remember(text, {}, false);
         return {};
     }
     throwIfStopped();
+    if (m_unsettled)
+        settle();
     m_rxEventsEnabled = false;
     try {
         m_port.clearBuffers();
     } catch (const SerialError &error) {
         failAndClose(error);
     }
-    sendCommand(text);
+    writeLine(text);
     const qint64 before = m_bytesReceived;
     const QString reply = collectLine(LineAssembler::EndRule::CrOrLf, kIdleLimitMs);
     tapReceived(before, reply);
@@ -149,6 +211,11 @@ QString Link::readReplyLine()
 {
     if (!m_port.isOpen())
         return {};
+    if (m_stopRequested && m_stopRequested()) {
+        // The rest of the listing is still on its way.
+        m_unsettled = true;
+        throw LinkStopped();
+    }
     const qint64 before = m_bytesReceived;
     const QString line = collectLine(LineAssembler::EndRule::CrOnly, kLineIdleLimitMs);
     tapReceived(before, line);
@@ -209,5 +276,6 @@ void Link::logLine(const QString &text)
 
 int Link::expectReply(const QString &text, const QString &expected)
 {
-    return queryLogged(text) == expected ? 0 : 2;
+    // A reply is whole only with its line end: "OK" that never ended accepts nothing.
+    return queryLogged(text) == expected && !m_lastCut ? 0 : 2;
 }

@@ -65,8 +65,13 @@ public:
     void openAtSpeed(int speedIndex);
     void close();
 
+    // After a cut reply, each of these first waits until the line has been quiet for the
+    // idle limit and drops what came, so that the rest of that reply answers no later
+    // command; the wait ends after kMaxReplyMs, or once kMaxReplyBytes have come without a
+    // line end (the line streams, and every later reply is cut as well).
     void sendCommand(const QString &text);
     QString transact(const QString &text);
+    // The stop request is asked before each line as before each command.
     QString readReplyLine();
     QString query(const QString &text);
     QString queryLogged(const QString &text);
@@ -83,21 +88,31 @@ public:
 
     // The last command sent by query, queryLogged or transact and the reply line it got.
     const Exchange &lastExchange() const { return m_last; }
+    // Whether the last reply or listed line stopped without its line end (the idle limit
+    // or a reply bound came first) after at least one byte: it is not whole.
+    bool lastLineCut() const { return m_lastCut; }
+    // What the controller still sends for the last command (the rest of a listing that
+    // was left) must not answer the next one: that waits for the line to go quiet first,
+    // as after a cut reply.
+    void settleBeforeNextCommand() { m_unsettled = true; }
 
-    // Asked before every command is written; once it answers true, no command goes out and
-    // LinkStopped is raised instead. A transaction already on the wire is read to its end.
+    // Asked before every command is written and before every further line of a listing;
+    // once it answers true, no command goes out and LinkStopped is raised instead. A
+    // transaction already on the wire is read to its end.
     void setStopRequest(std::function<bool()> stopRequested)
     {
         m_stopRequested = std::move(stopRequested);
     }
+    const std::function<bool()> &stopRequest() const { return m_stopRequested; }
 
     // Every line as it crosses the wire, each once, whether or not the traffic log shows it:
-    // each command line written, and each reply or received line of which a byte came.
+    // each command line written, each reply or received line of which a byte came, and what
+    // was dropped while waiting for a line to go quiet.
     enum class WireDirection { Sent, Received };
     using WireTap = std::function<void(WireDirection direction, const QString &line)>;
     void setWireTap(WireTap tap) { m_wireTap = std::move(tap); }
 
-    // 0 when the reply equals expected exactly, 2 otherwise.
+    // 0 when the reply equals expected exactly and was not cut, 2 otherwise.
     int expectReply(const QString &text, const QString &expected);
 
     static QString addressCommand(const QString &text, int id);
@@ -110,6 +125,8 @@ private:
     // other than the addressed one is no reply to this command: its payload is empty.
     QString payloadOf(const QString &reply) const;
     QString collectLine(LineAssembler::EndRule rule, int idleLimitMs);
+    void settle();
+    void writeLine(const QString &text);
     void throwIfStopped() const;
     void remember(const QString &command, const QString &reply, bool addressed);
     // Hands a line collected from the port to the wire tap, when any byte of it came.
@@ -125,6 +142,9 @@ private:
     qint64 m_linesSent = 0;
     qint64 m_bytesReceived = 0;
     Exchange m_last;
+    bool m_lastCut = false;
+    // A reply was cut, or a listing left: the line may still carry its rest.
+    bool m_unsettled = false;
     std::function<bool()> m_stopRequested;
     Clock m_clock = steadyMilliseconds;
     WireTap m_wireTap;

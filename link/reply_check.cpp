@@ -32,6 +32,8 @@ std::optional<int> answeringUnit(const Exchange &exchange)
 
 std::optional<QString> answer(const Exchange &exchange)
 {
+    if (exchange.cut)
+        return std::nullopt;
     if (!exchange.rs485) {
         if (exchange.reply.isEmpty())
             return std::nullopt;
@@ -56,6 +58,10 @@ QString missingAnswerText(const Exchange &exchange)
         return {};
     const QString about =
         QStringLiteral(" (%1 on %2)").arg(escapedText(exchange.command), exchange.port);
+    if (exchange.cut)
+        return QStringLiteral("the reply %1 was cut off before its line end")
+                   .arg(quoted(exchange.reply)) +
+               about;
     if (exchange.rs485) {
         const std::optional<int> unit = answeringUnit(exchange);
         if (unit && *unit != exchange.unit)

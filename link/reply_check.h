@@ -14,6 +14,8 @@ struct Exchange {
     // The bus ID the command was addressed to (RS485 only).
     int unit = 0;
     QString port;
+    // The reply stopped without its line end: what came is not all of it.
+    bool cut = false;
 };
 
 // The unit whose ID heads an RS485 reply: the text before the first blank when it is a
@@ -21,7 +23,8 @@ struct Exchange {
 std::optional<int> answeringUnit(const Exchange &exchange);
 
 // The reply's payload, when one came for this command: on RS485 only from the addressed
-// unit. Nothing for silence, an empty line, or another unit's answer.
+// unit. Nothing for silence, an empty line, a reply cut off before its line end, or
+// another unit's answer.
 std::optional<QString> answer(const Exchange &exchange);
 
 // Whether a reply can stand as a value that the utility reports or keeps: not the
@@ -31,7 +34,8 @@ bool valueText(QStringView payload);
 
 // What went wrong with the exchange, in English, naming the command, the port and, on
 // RS485, the unit: "no reply from the device (ifp on PORT)", "no reply from unit 3 (ifp on
-// PORT)", "the reply came from unit 5 (ifp on PORT)". Empty when an answer came.
+// PORT)", "the reply came from unit 5 (ifp on PORT)", "the reply '1' was cut off before its
+// line end (ptd 1 on PORT)". Empty when an answer came.
 QString missingAnswerText(const Exchange &exchange);
 
 // "ifp: the device answered 'ERR', which is not a value (PORT)", the reply escaped.

@@ -63,7 +63,8 @@ QString escapedControls(const QString &text)
 
 QString trafficLogFileLine(const QDateTime &time, const QString &line, const QString &port)
 {
-    const QString stamp = time.toString(QStringLiteral("HH:mm:ss.zzz"));
+    const QDateTime shown = time.timeSpec() == Qt::UTC ? time.toLocalTime() : time;
+    const QString stamp = shown.toString(QStringLiteral("HH:mm:ss.zzz"));
     QString text = stamp + QStringLiteral("  ");
     if (!port.isEmpty())
         text += escapedControls(port) + QStringLiteral("  ");

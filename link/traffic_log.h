@@ -16,7 +16,8 @@ public:
 
     using QObject::QObject;
 
-    // The time each line is stamped with: the local wall clock unless a test gives another.
+    // The time each line is stamped with: the system clock in UTC unless a test gives
+    // another.
     using Clock = std::function<QDateTime()>;
     void setClock(Clock clock) { m_clock = std::move(clock); }
     // The time on that clock now, for lines kept beside the log (the --log file).
@@ -44,12 +45,14 @@ private:
     QStringList m_lines;
     QList<QDateTime> m_times;
     bool m_openTypedLine = false;
-    Clock m_clock = [] { return QDateTime::currentDateTime(); };
+    // In UTC: a local time costs a time-zone lookup, more than all else a transaction does.
+    Clock m_clock = [] { return QDateTime::currentDateTimeUtc(); };
 };
 
 // One line of a saved or appended log: "HH:MM:SS.mmm  LINE", or "HH:MM:SS.mmm  PORT  LINE"
-// when the port is given. Control characters and backslashes are written as \xHH, so that
-// a reply cannot reach the terminal that shows the file, nor add a line to it.
+// when the port is given; a time in UTC is written as local time, any other as it stands. Control
+// characters and backslashes are written as \xHH, so that a reply cannot reach the terminal that
+// shows the file, nor add a line to it.
 QString trafficLogFileLine(const QDateTime &time, const QString &line, const QString &port = {});
 
 // The log's lines as a file: UTF-8, one trafficLogFileLine each, every line ended by LF.

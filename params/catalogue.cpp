@@ -13,14 +13,17 @@ struct ValueDef {
     int itemCount = 0;
 };
 
-// One family of rows, one row per channel. shown and synced are ten flags for profiles 0
-// to 9: where the window offers the row, and where synchronisation and backup cover it.
+// One family of rows, one row per channel. kind is the form of the value on the wire: the
+// window's text rows hold integers, all but the version and the DIP switch. shown and synced
+// are ten flags for profiles 0 to 9: where the window offers the row, and where
+// synchronisation and backup cover it.
 struct Family {
     const char16_t *mnemonic;
     const char16_t *readMnemonic;
     Channels channels;
     ValueDef value;
     ValueDef second;
+    ValueKind kind;
     bool hidden;
     const char16_t *readPrefix;
     const char16_t *shown;
@@ -29,6 +32,7 @@ struct Family {
 
 using E = Encoding;
 using C = Channels;
+using V = ValueKind;
 constexpr bool kHidden = true;
 constexpr const char16_t *kEvery = u"1111111111";
 constexpr const char16_t *kNever = u"0000000000";
@@ -36,52 +40,52 @@ constexpr const char16_t *kFirstVariant = u"0001111111";
 
 // clang-format off
 constexpr std::array kFamilies{
-    Family{u"",    u"ver", C::None,       {E::Text},             {},                     false,   u"版本:", kEvery,        kEvery},
-    Family{u"fac", u"",    C::None,       {},                    {},                     false,   u"",     kEvery,        kNever},
-    Family{u"fsp", u"",    C::None,       {},                    {},                     false,   u"",     kEvery,        kNever},
-    Family{u"flp", u"",    C::None,       {},                    {},                     false,   u"",     kEvery,        kNever},
+    Family{u"",    u"ver", C::None,       {E::Text},             {},                     V::Text,        false,   u"版本:", kEvery,        kEvery},
+    Family{u"fac", u"",    C::None,       {},                    {},                     V::None,        false,   u"",     kEvery,        kNever},
+    Family{u"fsp", u"",    C::None,       {},                    {},                     V::None,        false,   u"",     kEvery,        kNever},
+    Family{u"flp", u"",    C::None,       {},                    {},                     V::None,        false,   u"",     kEvery,        kNever},
 
-    Family{u"rsp", u"gp",  C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"",    u"gp",  C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kNever},
-    Family{u"si0", u"si0", C::None,       {E::Index, 4},         {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"ifp", u"ifp", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"si1", u"si1", C::None,       {E::Index, 5},         {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"dir", u"dir", C::None,       {E::Index, 2},         {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"isp", u"isp", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"abs", u"abs", C::None,       {E::Index, 2},         {},                     false,   u"",     u"0111111111", u"0111111111"},
-    Family{u"soe", u"soe", C::Zero,       {E::Mask8},            {},                     false,   u"",     u"0000000111", u"0000000111"},
-    Family{u"soi", u"soi", C::Zero,       {E::Mask8},            {},                     false,   u"",     u"0000000111", u"0000000111"},
+    Family{u"rsp", u"gp",  C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kEvery},
+    Family{u"",    u"gp",  C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kNever},
+    Family{u"si0", u"si0", C::None,       {E::Index, 4},         {},                     V::Encoded,     false,   u"",     kEvery,        kEvery},
+    Family{u"ifp", u"ifp", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"si1", u"si1", C::None,       {E::Index, 5},         {},                     V::Encoded,     false,   u"",     kEvery,        kEvery},
+    Family{u"dir", u"dir", C::None,       {E::Index, 2},         {},                     V::Encoded,     false,   u"",     kEvery,        kEvery},
+    Family{u"isp", u"isp", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kEvery},
+    Family{u"abs", u"abs", C::None,       {E::Index, 2},         {},                     V::Encoded,     false,   u"",     u"0111111111", u"0111111111"},
+    Family{u"soe", u"soe", C::Zero,       {E::Mask8},            {},                     V::Encoded,     false,   u"",     u"0000000111", u"0000000111"},
+    Family{u"soi", u"soi", C::Zero,       {E::Mask8},            {},                     V::Encoded,     false,   u"",     u"0000000111", u"0000000111"},
 
     // The mode is written by the mode selector's selection handler, not by a Set of its own.
-    Family{u"ptm", u"ptm", C::None,       {E::RadioIndex, 2},    {},                     kHidden, u"",     kEvery,        kFirstVariant},
-    Family{u"ptp", u"ptp", C::OneToFour,  {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"ptj", u"",    C::None,       {E::Index, 5},         {E::IndexPlusOne, 89},  false,   u"",     u"0000011111", kNever},
-    Family{u"ptd", u"ptd", C::OneToFour,  {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"ple", u"ple", C::None,       {E::Index, 2},         {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"plc", u"",    C::ZeroToFour, {},                    {},                     false,   u"",     kFirstVariant, kNever},
-    Family{u"pls", u"pls", C::OneToFour,  {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"ptl", u"ptl", C::OneToFour,  {E::Text},             {},                     kHidden, u"",     kEvery,        kEvery},
-    Family{u"pto", u"pto", C::OneToFour,  {E::Mask4},            {},                     false,   u"",     u"0000000001", u"0000000001"},
+    Family{u"ptm", u"ptm", C::None,       {E::RadioIndex, 2},    {},                     V::Encoded,     kHidden, u"",     kEvery,        kFirstVariant},
+    Family{u"ptp", u"ptp", C::OneToFour,  {E::Text},             {},                     V::Integer,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"ptj", u"",    C::None,       {E::Index, 5},         {E::IndexPlusOne, 89},  V::Encoded,     false,   u"",     u"0000011111", kNever},
+    Family{u"ptd", u"ptd", C::OneToFour,  {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kEvery},
+    Family{u"ple", u"ple", C::None,       {E::Index, 2},         {},                     V::Encoded,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"plc", u"",    C::ZeroToFour, {},                    {},                     V::None,        false,   u"",     kFirstVariant, kNever},
+    Family{u"pls", u"pls", C::OneToFour,  {E::Text},             {},                     V::Integer,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"ptl", u"ptl", C::OneToFour,  {E::Text},             {},                     V::Integer,     kHidden, u"",     kEvery,        kEvery},
+    Family{u"pto", u"pto", C::OneToFour,  {E::Mask4},            {},                     V::Encoded,     false,   u"",     u"0000000001", u"0000000001"},
 
-    Family{u"lti", u"lti", C::None,       {E::Index, 2},         {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"ifl", u"ifl", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"mul", u"mul", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"div", u"div", C::None,       {E::Text},             {},                     false,   u"",     kFirstVariant, kFirstVariant},
-    Family{u"drp", u"drp", C::None,       {E::Text},             {},                     false,   u"",     u"1111010111", kEvery},
-    Family{u"ltm", u"ltm", C::OneToFour,  {E::Index, 10},        {},                     false,   u"",     u"1111010100", u"1111010100"},
-    Family{u"ltd", u"ltd", C::OneToFour,  {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"lti", u"lti", C::None,       {E::Index, 2},         {},                     V::Encoded,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"ifl", u"ifl", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"mul", u"mul", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"div", u"div", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kFirstVariant, kFirstVariant},
+    Family{u"drp", u"drp", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     u"1111010111", kEvery},
+    Family{u"ltm", u"ltm", C::OneToFour,  {E::Index, 10},        {},                     V::Encoded,     false,   u"",     u"1111010100", u"1111010100"},
+    Family{u"ltd", u"ltd", C::OneToFour,  {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kEvery},
     // The X and Y selects are offered together on one line per output.
-    Family{u"ltx", u"ltx", C::OneToFour,  {E::Index, 31},        {},                     kHidden, u"",     u"0000101011", u"0000101011"},
-    Family{u"lty", u"lty", C::OneToFour,  {E::Index, 31},        {},                     kHidden, u"",     u"0000101011", u"0000101011"},
-    Family{u"lto", u"lto", C::OneToFour,  {E::Mask4},            {},                     false,   u"",     u"0000101011", u"0000101011"},
+    Family{u"ltx", u"ltx", C::OneToFour,  {E::Index, 31},        {},                     V::Encoded,     kHidden, u"",     u"0000101011", u"0000101011"},
+    Family{u"lty", u"lty", C::OneToFour,  {E::Index, 31},        {},                     V::Encoded,     kHidden, u"",     u"0000101011", u"0000101011"},
+    Family{u"lto", u"lto", C::OneToFour,  {E::Mask4},            {},                     V::Encoded,     false,   u"",     u"0000101011", u"0000101011"},
 
-    Family{u"lts", u"lts", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"pts", u"pts", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kEvery},
-    Family{u"od",  u"od",  C::None,       {E::TextPair},         {},                     false,   u"",     kEvery,        kEvery},
+    Family{u"lts", u"lts", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kEvery},
+    Family{u"pts", u"pts", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kEvery},
+    Family{u"od",  u"od",  C::None,       {E::TextPair},         {},                     V::IntegerPair, false,   u"",     kEvery,        kEvery},
 
-    Family{u"dsw", u"dsw", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kNever},
-    Family{u"rto", u"rto", C::None,       {E::TextPair},         {},                     false,   u"",     kEvery,        kNever},
-    Family{u"",    u"gsw", C::None,       {E::Text},             {},                     false,   u"",     kEvery,        kNever},
+    Family{u"dsw", u"dsw", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kNever},
+    Family{u"rto", u"rto", C::None,       {E::TextPair},         {},                     V::IntegerPair, false,   u"",     kEvery,        kNever},
+    Family{u"",    u"gsw", C::None,       {E::Text},             {},                     V::Text,        false,   u"",     kEvery,        kNever},
 };
 // clang-format on
 
@@ -119,6 +123,7 @@ QList<ParamRow> buildCatalogue()
                     value.slotRefs.append({key, slot++});
                 row.values.append(value);
             }
+            row.kind = family.kind;
             row.hidden = family.hidden;
             row.readPrefix = QString::fromUtf16(family.readPrefix);
             row.shownOn = ProfileSet(family.shown);

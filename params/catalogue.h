@@ -3,6 +3,7 @@
 #include "params/encodings.h"
 #include "params/param_key.h"
 #include "params/profile_set.h"
+#include "params/value_kind.h"
 
 #include <QList>
 #include <QString>
@@ -24,6 +25,8 @@ struct ParamRow {
     // -1 when the commands carry no channel.
     int channel = -1;
     QList<ParamValue> values;
+    // The form of the value on the wire, which a reply must have to be taken as one.
+    ValueKind kind = ValueKind::None;
     // The row's own Set and Read lie in a group that is never shown; its value may still be
     // offered elsewhere (a combined line, the table page's edits, the mode selector).
     bool hidden = false;

@@ -2,8 +2,6 @@
 
 #include "link/command_line.h"
 #include "link/reply_check.h"
-#include "params/conversion_error.h"
-#include "params/integer_conversion.h"
 
 namespace
 {
@@ -48,16 +46,5 @@ void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls
 
 bool replyIsValue(const ParamRow &row, const QString &reply)
 {
-    if (!valueText(reply))
-        return false;
-    for (const ParamValue &value : row.values) {
-        if (slotKindOf(value.encoding) == SlotKind::Text)
-            continue;
-        try {
-            toInteger(reply);
-        } catch (const ConversionError &) {
-            return false;
-        }
-    }
-    return true;
+    return valueText(reply) && hasValueForm(row.kind, reply);
 }

@@ -20,7 +20,6 @@ QString readCommand(const ParamRow &row);
 void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls);
 
 // Whether a reply to the row's read command can stand as its value: text the link accepts
-// as a value (see valueText) that, for a row whose controls hold numbers, converts to an
-// integer. The window's Read shows a text row's reply whatever it is; what the utility
-// reports or keeps as a value must pass this.
+// as a value (see valueText) in the form of the row's kind. The window's Read shows a text
+// row's reply whatever it is; what the utility reports or keeps as a value must pass this.
 bool replyIsValue(const ParamRow &row, const QString &reply);

@@ -1,5 +1,6 @@
 #include "params/value_entry.h"
 
+#include "link/command_line.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
 
@@ -48,6 +49,16 @@ QString enterValues(const ParamRow &row, const QStringList &texts, ValueSlots &c
             .arg(row.mnemonic)
             .arg(valueTextCount(row))
             .arg(texts.size());
+    // An integer row takes integers only. A character no command may carry is left to the
+    // command builder, which refuses it with its own message.
+    if (row.kind == ValueKind::Integer || row.kind == ValueKind::IntegerPair) {
+        for (const QString &text : texts) {
+            if (sendableText(text) && !isIntegerText(text))
+                return QStringLiteral("%1: '%2' is not an integer (an optional minus and "
+                                      "decimal digits, within 32 bits)")
+                    .arg(row.mnemonic, text);
+        }
+    }
     qsizetype at = 0;
     for (const ParamValue &value : row.values) {
         const int count = encodingRule(value.encoding).textCount;

@@ -30,6 +30,7 @@ constexpr std::array kRows{
     Row{M::Rs485Timeout,       u"RS485 Timeout",              u"錯誤",     false},
     Row{M::SingleNoData,       u"沒有資料",                    u"讀取錯誤", true},
     Row{M::NotSinglePosition,  u"此為Page Trigger Table資料",  u"讀取失敗", true},
+    Row{M::ReadFailed,         u"讀取失敗",                    u"錯誤",     true},
 };
 // clang-format on
 

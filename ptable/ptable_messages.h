@@ -20,6 +20,7 @@ enum class PtableMessage {
     Rs485Timeout,
     SingleNoData,
     NotSinglePosition,
+    ReadFailed,
 };
 
 struct PtableMessageText {

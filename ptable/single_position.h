@@ -26,7 +26,9 @@ struct SinglePositionReadOutcome {
     // Every line read; the output's stored table whatever the ending.
     QStringList lines;
     ReadEnd end = ReadEnd::Silence;
-    // The position when exactly one was read.
+    // The line or entry that failed the read, as it came.
+    QString fault;
+    // The position when exactly one was read and the read did not fail.
     std::optional<QString> position;
     PtableMessages messages;
 };

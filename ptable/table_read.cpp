@@ -1,8 +1,11 @@
 #include "ptable/table_read.h"
 
+#include "link/command_line.h"
 #include "link/link.h"
 #include "ptable/table_commands.h"
 #include "ptable/table_text.h"
+
+#include <optional>
 
 namespace
 {
@@ -12,21 +15,69 @@ const QString kTheEnd = QStringLiteral("The End!");
 const QString kNoEntry = QStringLiteral("H8001");
 const QString kBusTimeout = QStringLiteral("RS485 Timeout");
 
-PtableMessage tableReadMessage(ReadEnd end)
+QString quoted(const QString &text)
 {
-    switch (end) {
+    return QLatin1Char('\'') + escapedText(text) + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString readFailureDetail(const TableRead &read, int n)
+{
+    const QString table = QString::number(n);
+    switch (read.end) {
+    case ReadEnd::NotAPosition:
+        return QStringLiteral(u"%1 不是位置 (the device listed %1, which is not a position)")
+            .arg(quoted(read.fault));
+    case ReadEnd::Cut:
+        return QStringLiteral(u"%1 在行尾之前中斷 (the line %1 was cut off before its line end)")
+            .arg(quoted(read.fault));
+    case ReadEnd::Unending:
+        return QStringLiteral(u"表格 %1 的清單沒有結束 (the listing of table %1 did not end)")
+            .arg(table);
+    default:
+        return {};
+    }
+}
+
+namespace
+{
+
+std::optional<PtableNote> tableReadMessage(const TableRead &read, int n)
+{
+    switch (read.end) {
     case ReadEnd::NoData:
         return PtableMessage::NoData;
     case ReadEnd::EmptyReply:
         return PtableMessage::NothingRead;
     case ReadEnd::Rs485Timeout:
         return PtableMessage::Rs485Timeout;
+    case ReadEnd::NotAPosition:
+    case ReadEnd::Cut:
+    case ReadEnd::Unending:
+        return PtableNote(PtableMessage::ReadFailed, readFailureDetail(read, n));
+    case ReadEnd::Stopped:
+        return std::nullopt;
+    case ReadEnd::Silence:
+        // A listing that stopped before its first line gave nothing at all: that is no read.
+        if (read.lines.isEmpty())
+            return PtableMessage::NothingRead;
+        break;
     case ReadEnd::EndMarker:
     case ReadEnd::Bound:
-    case ReadEnd::Silence:
         break;
     }
     return PtableMessage::ReadComplete;
+}
+
+// Ends the read with a line the device sent; what it still sends is no reply to the next
+// command.
+TableRead &failed(TableRead &read, Link &link, ReadEnd end, const QString &fault = {})
+{
+    read.end = end;
+    read.fault = fault;
+    link.settleBeforeNextCommand();
+    return read;
 }
 
 } // namespace
@@ -36,12 +87,18 @@ bool readReachedEnd(ReadEnd end)
     return end == ReadEnd::NoData || end == ReadEnd::EndMarker || end == ReadEnd::Bound;
 }
 
+bool readFailed(ReadEnd end)
+{
+    return end == ReadEnd::NotAPosition || end == ReadEnd::Cut || end == ReadEnd::Unending;
+}
+
 bool noEntryReply(const QString &reply)
 {
     return reply.startsWith(kNoEntry);
 }
 
-TableRead listTable(Link &link, int n, ListingLog log, const ProgressReport &progress)
+TableRead listTable(Link &link, int n, ListingLog log, const ProgressReport &progress,
+                    const StopRequest &stop)
 {
     const bool logged = log == ListingLog::Logged;
     const QString command = listCommand(n);
@@ -50,7 +107,10 @@ TableRead listTable(Link &link, int n, ListingLog log, const ProgressReport &pro
         link.logLine(command);
     TableRead read;
     for (;;) {
+        if (stopAsked(stop))
+            return failed(read, link, ReadEnd::Stopped);
         const QString line = link.readReplyLine();
+        // An end marker ends the listing even without its line end: its text is whole.
         if (line.startsWith(kNoData) || line.startsWith(kTheEnd)) {
             if (logged)
                 link.logLine(line);
@@ -61,21 +121,37 @@ TableRead listTable(Link &link, int n, ListingLog log, const ProgressReport &pro
             read.end = ReadEnd::Silence;
             return read;
         }
-        read.lines.append(line);
         if (logged)
             link.logLine(line);
+        if (link.lastLineCut())
+            return failed(read, link, ReadEnd::Cut, line);
+        if (!isPosition(line))
+            return failed(read, link, ReadEnd::NotAPosition, line);
+        read.lines.append(line);
         reportProgress(progress, int(read.lines.size()), 0);
+        if (read.lines.size() >= kMaxListedLines)
+            return failed(read, link, ReadEnd::Unending);
     }
 }
 
-TableRead readTableEntries(Link &link, int n, const ProgressReport &progress)
+TableRead readTableEntries(Link &link, int n, const ProgressReport &progress,
+                           const StopRequest &stop)
 {
     TableRead read;
     for (int k = 1;; ++k) {
         reportProgress(progress, k - 1, kMaxTablePositions);
+        if (stopAsked(stop)) {
+            read.end = ReadEnd::Stopped;
+            return read;
+        }
         const QString reply = link.queryLogged(entryCommand(n, k));
         if (noEntryReply(reply)) {
             read.end = k == 1 ? ReadEnd::NoData : ReadEnd::EndMarker;
+            return read;
+        }
+        if (link.lastExchange().cut) {
+            read.end = ReadEnd::Cut;
+            read.fault = link.lastExchange().reply;
             return read;
         }
         if (reply.isEmpty()) {
@@ -86,6 +162,11 @@ TableRead readTableEntries(Link &link, int n, const ProgressReport &progress)
             read.end = ReadEnd::Rs485Timeout;
             return read;
         }
+        if (!isPosition(reply)) {
+            read.end = ReadEnd::NotAPosition;
+            read.fault = reply;
+            return read;
+        }
         read.lines.append(reply);
         if (k >= kMaxTablePositions) {
             read.end = ReadEnd::Bound;
@@ -94,15 +175,32 @@ TableRead readTableEntries(Link &link, int n, const ProgressReport &progress)
     }
 }
 
-TableReadOutcome readTable(Link &link, int n, bool silent, const ProgressReport &progress)
+QString tableReadFaultText(const TableRead &read, int n, const QString &what, const QString &port)
 {
-    const TableRead read = link.rs485() ? readTableEntries(link, n, progress)
-                                        : listTable(link, n, ListingLog::Logged, progress);
-    TableReadOutcome outcome{read.lines, read.end, {}};
-    // A listing that stopped before its first line gave nothing at all: that is no read.
-    if (!silent)
-        outcome.messages.append(read.end == ReadEnd::Silence && read.lines.isEmpty()
-                                    ? PtableMessage::NothingRead
-                                    : tableReadMessage(read.end));
+    switch (read.end) {
+    case ReadEnd::NotAPosition:
+        return QStringLiteral("%1: the device listed %2, which is not a position (%3)")
+            .arg(what, quoted(read.fault), port);
+    case ReadEnd::Cut:
+        return QStringLiteral("%1: the line %2 was cut off before its line end (%3 on %4)")
+            .arg(what, quoted(read.fault), listCommand(n), port);
+    case ReadEnd::Unending:
+        return QStringLiteral("the listing of table %1 did not end (%2 on %3)")
+            .arg(QString::number(n), listCommand(n), port);
+    default:
+        return {};
+    }
+}
+
+TableReadOutcome readTable(Link &link, int n, bool silent, const ProgressReport &progress,
+                           const StopRequest &stop)
+{
+    const TableRead read = link.rs485() ? readTableEntries(link, n, progress, stop)
+                                        : listTable(link, n, ListingLog::Logged, progress, stop);
+    TableReadOutcome outcome{read.lines, read.end, read.fault, {}};
+    if (!silent) {
+        if (const std::optional<PtableNote> message = tableReadMessage(read, n))
+            outcome.messages.append(*message);
+    }
     return outcome;
 }

@@ -1,8 +1,7 @@
 #include "ptable/table_text.h"
 
 #include "link/command_line.h"
-
-#include <limits>
+#include "params/value_kind.h"
 
 QStringList tableLines(const QString &text)
 {
@@ -31,26 +30,7 @@ QString tableText(const QStringList &lines)
 
 bool isPosition(QStringView text)
 {
-    const QStringView digits = text.startsWith(u'-') ? text.mid(1) : text;
-    if (digits.isEmpty())
-        return false;
-    qint64 value = 0;
-    int significant = 0;
-    for (const QChar ch : digits) {
-        if (ch < u'0' || ch > u'9')
-            return false;
-        // Leading zeros count for nothing; a value of more than ten digits is out of range,
-        // and stopping at the eleventh keeps it from overflowing.
-        if (value == 0 && ch == u'0')
-            continue;
-        if (++significant > 10)
-            return false;
-        value = value * 10 + ch.digitValue();
-    }
-    if (text.startsWith(u'-'))
-        value = -value;
-    return value >= std::numeric_limits<qint32>::min() &&
-           value <= std::numeric_limits<qint32>::max();
+    return isIntegerText(text);
 }
 
 QString BadPosition::detail() const

@@ -15,8 +15,8 @@ QStringList tableLines(const QString &text);
 // The editor text that shows the lines, one per line.
 QString tableText(const QStringList &lines);
 
-// Whether a text is a table position: an optional minus sign and decimal digits, nothing
-// else, whose value fits the signed 32-bit range.
+// Whether a text is a table position: one integer, as an integer row's value is
+// (isIntegerText).
 bool isPosition(QStringView text);
 
 // The first line of the lines that is not a position, counted from 1.

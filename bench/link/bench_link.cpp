@@ -161,8 +161,8 @@ int main(int argc, char *argv[])
         << QStringLiteral("queryLogged").rightJustified(12)
         << QStringLiteral("bare").rightJustified(12) << QStringLiteral("ratio").rightJustified(8)
         << '\n';
-    row("transactions per second", ours.perSecond, bare.perSecond, "1/s (goal: ratio >= 0.5)");
-    row("pick-up latency, median", ours.medianUs, bare.medianUs, "us (goal: ratio <= 1.5)");
+    row("transactions per second", ours.perSecond, bare.perSecond, "1/s (goal: ratio >= 0.9)");
+    row("pick-up latency, median", ours.medianUs, bare.medianUs, "us (goal: ratio <= 1.2)");
     row("pick-up latency, 99th percentile", ours.p99Us, bare.p99Us, "us");
     row("CPU per silent 100 ms wait", ours.cpuMsPerWait, bare.cpuMsPerWait, "ms (goal: <= 1 ms)");
     out.flush();

@@ -65,6 +65,7 @@ const QString kSetFailed = box(u"設定失敗"_s, u"錯誤"_s, true);
 const QString kSetDone = box(u"設定完成"_s, u"完成"_s, false);
 const QString kReadDone = box(u"讀取完成"_s, u"讀取完成"_s, false);
 const QString kNothingRead = box(u"未讀到資料"_s, u"錯誤"_s, false);
+const QString kReadFailed = box(u"讀取失敗：*不是位置*"_s, u"錯誤"_s, true);
 const QString kSaved = box(u"存檔完成"_s, u"完成"_s, false);
 const QString kRestored = box(u"成功"_s, u"成功"_s, false);
 const QString kChanged = box(u"成功"_s, u"成功"_s, false);
@@ -337,8 +338,9 @@ QList<MatrixRow> matrixRows()
                  {kSetFailed},
                  QStringList{kSetFailed}});
     // On RS232 a listing that stops without its end marker is read to the silence and
-    // reported read, unless nothing came at all: that is no read. On RS485 an entry without
-    // a reply ends the read with the same box.
+    // reported read, unless nothing came at all: that is no read; a listed line that is no
+    // position (garbage, a refusal) fails it at once. On RS485 an entry without a reply ends
+    // the read with the same box.
     rows.append({u"Table read"_s,
                  tableHolds({u"100"_s}),
                  press(u"btnPtTableReadClick"_s, u"btnPtTableRead"_s),
@@ -346,8 +348,8 @@ QList<MatrixRow> matrixRows()
                  1,
                  {kReadDone},
                  {kNothingRead},
-                 {kReadDone},
-                 {kReadDone},
+                 {kReadFailed},
+                 {kReadFailed},
                  QStringList{kNothingRead}});
     rows.append({u"Table reload"_s, nothing(), press(u"btnPtTableRunClick"_s, u"btnPtTableRun"_s),
                  u"pte"_s, 1, none, none, none, none, none});
@@ -369,8 +371,8 @@ QList<MatrixRow> matrixRows()
                  1,
                  none,
                  {kNothingRead},
-                 {kReadDone},
-                 {kReadDone},
+                 {kReadFailed},
+                 {kReadFailed},
                  QStringList{kNothingRead}});
 
     // The engineering test examines no reply.

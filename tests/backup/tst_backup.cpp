@@ -1,6 +1,8 @@
 #include "backup/backup_compare.h"
 #include "backup/backup_file.h"
 #include "backup/line_diff.h"
+#include "backup/replay.h"
+#include "tests/support/scripted_link.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -407,6 +409,62 @@ private slots:
         QFETCH(QStringList, device);
         QFETCH(QStringList, diff);
         QCOMPARE(backupDiff(file, device), diff);
+    }
+
+    // Which tables in use a replay rewrote when it ended before its last line, and which
+    // one it left partial.
+    void tablesTouched_data()
+    {
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<bool>("lineFailed");
+        QTest::addColumn<QList<int>>("whole");
+        QTest::addColumn<int>("partial");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stopped before anything") << 0 << false << QList<int>{} << 0 << QString();
+        QTest::newRow("stopped before a clear line")
+            << 1 << false << QList<int>{} << 0 << QString();
+        QTest::newRow("stopped after a table's last line")
+            << 4 << false << QList<int>{1} << 0 << u"table 1 written whole"_s;
+        QTest::newRow("at the end")
+            << 8 << false << QList<int>{1, 2} << 0 << u"tables 1, 2 written whole"_s;
+        QTest::newRow("failed on a clear line") << 1 << true << QList<int>{} << 1 << QString();
+        QTest::newRow("failed on a table's last line")
+            << 3 << true << QList<int>{} << 1 << QString();
+        QTest::newRow("failed after a table")
+            << 4 << true << QList<int>{1} << 0 << u"table 1 written whole"_s;
+        QTest::newRow("failed in the second table")
+            << 6 << true << QList<int>{1} << 2 << u"table 1 written whole"_s;
+    }
+    void tablesTouched()
+    {
+        QFETCH(int, sent);
+        QFETCH(bool, lineFailed);
+        const QStringList lines{u"ifp 1"_s, u"ptc 1"_s, u"ptw 1 5"_s, u"ptw 1 9"_s,
+                                u"isp 3"_s, u"ptc 2"_s, u"ptw 2 7"_s, u"mul 2"_s};
+        const TablesTouched touched = ::tablesTouched(
+            lines, sent, lineFailed ? ReplayBreak::LineFailed : ReplayBreak::Stopped);
+        QTEST(touched.whole, "whole");
+        QTEST(touched.partial, "partial");
+        QTEST(tablesWrittenText(touched.whole), "text");
+    }
+
+    // The replay asks to stop between tables, never inside one: even the link's own stop
+    // request, which a command-line run sets, waits until the table's last line went out.
+    void replayStopsBetweenTablesOnly()
+    {
+        ScriptedLink s;
+        s.port.open(9600);
+        const QStringList lines{u"ifp 1"_s, u"ptc 1"_s, u"ptw 1 5"_s, u"ptw 1 9"_s, u"isp 3"_s};
+        s.port.replies = QList<QByteArray>(lines.size() + 1, "OK\r\n");
+        const auto stop = [&s] { return s.port.written.contains("ptw 1 5"); };
+        s.link.setStopRequest(stop);
+        const ReplayOutcome outcome = replayBackup(s.link, lines, true, {}, stop);
+        QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.sent, 4);
+        QCOMPARE(s.port.written, (QList<QByteArray>{"ifp 1", "ptc 1", "ptw 1 5", "ptw 1 9"}));
+        // The link stops again of its own accord once the table is done.
+        QVERIFY(s.link.stopRequest());
+        QVERIFY_THROWS_EXCEPTION(LinkStopped, s.link.query(u"isp 3"_s));
     }
 };
 

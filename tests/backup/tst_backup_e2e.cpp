@@ -6,9 +6,11 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -619,6 +621,130 @@ private slots:
         run = s.run({u"verify"_s, path});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, u"- ptw 1 110\n+ ptw 1 110\n"_s);
+    }
+
+    // A line that starts to stream in the middle of a backup or a verify leaves every
+    // later reply cut and ends every listing at its first chunk: the run ends, names what
+    // it got no value for, and stores nothing as a value.
+    void cliBackupOnAStreamingLine_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("backup") << u"backup"_s;
+        QTest::newRow("verify") << u"verify"_s;
+    }
+    void cliBackupOnAStreamingLine()
+    {
+        QFETCH(QString, command);
+        // Slow replies at first, so that the stream surely begins part of the way through.
+        Session s(false, kProfile0, {u"--fault"_s, u"slow=3000"_s});
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"saved.txt"_s);
+        QVERIFY(writeFile(path, backupFileBytes(kProfile0Defaults)));
+        QProcess cli;
+        cli.start(QString::fromLocal8Bit(qgetenv("VARO_BIN_DIR")) + u"/varo-cli"_s,
+                  s.cli({command, command == u"backup" ? u"-"_s : path}));
+        // The identification and the first parameters are answered; then the line streams.
+        QTRY_VERIFY_WITH_TIMEOUT(s.sim.received().size() >= 4, 10000);
+        s.sim.control(u"fault babble"_s);
+        s.sim.control(u"fault slow=0"_s);
+        // Each of the 24 parameters and 4 tables costs at most two reply bounds of 128 bytes
+        // at 115200 baud; allow for a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 15000);
+        QCOMPARE(cli.exitCode(), 1);
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(err.startsWith(u"下列指令沒有回應"_s), qPrintable(err));
+        QVERIFY2(err.contains(u"was cut off before its line end (ptr 4 on "_s), qPrintable(err));
+        QVERIFY(!err.contains(u"存檔完成"_s));
+        if (command == u"backup") {
+            const QStringList lines =
+                QString::fromLatin1(cli.readAllStandardOutput()).split(u"\r\n"_s);
+            // The last parameter got no value: its line is its head alone.
+            QVERIFY2(lines.contains(u"od "_s), qPrintable(lines.join(u'|')));
+        }
+    }
+
+    // A batch verify on two ports, one of which starts to stream, ends with each port's
+    // result, the summary and a report row for each.
+    void batchVerifyWithAStreamingPort()
+    {
+        Session good(false, kProfile0);
+        Session streaming(false, kProfile0, {u"--fault"_s, u"slow=3000"_s});
+        QVERIFY(good.sim.started() && streaming.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"saved.txt"_s);
+        QVERIFY(writeFile(path, backupFileBytes(kProfile0Defaults)));
+        const QString report = dir.filePath(u"report.csv"_s);
+        QProcess cli;
+        cli.start(QString::fromLocal8Bit(qgetenv("VARO_BIN_DIR")) + u"/varo-cli"_s,
+                  {u"--port"_s, good.sim.path(), u"--port"_s, streaming.sim.path(), u"--speed"_s,
+                   QString::number(kSpeed), u"--report"_s, report, u"verify"_s, path});
+        QTRY_VERIFY_WITH_TIMEOUT(streaming.sim.received().size() >= 4, 10000);
+        streaming.sim.control(u"fault babble"_s);
+        streaming.sim.control(u"fault slow=0"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 15000);
+        QCOMPARE(cli.exitCode(), 1);
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QVERIFY2(out.contains(good.sim.path() + u": no differences"_s), qPrintable(out));
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(err.endsWith(u"1 of 2 ports succeeded\n"_s), qPrintable(err));
+        // A row for each port, the streaming one failed.
+        const QStringList rows = QString::fromUtf8(fileBytes(report)).split(u"\r\n"_s);
+        QVERIFY2(rows.filter(good.sim.path() + u",,"_s).filter(u",ok,"_s).size() == 1,
+                 qPrintable(rows.join(u'\n')));
+        QVERIFY2(rows.filter(streaming.sim.path() + u",,"_s).filter(u",failed,"_s).size() == 1,
+                 qPrintable(rows.join(u'\n')));
+    }
+
+    // A stop in the middle of a restore lets the table whose lines are going out be written
+    // whole, and says so; nothing is stored to flash.
+    void cliRestoreStopKeepsATableWhole()
+    {
+        Session s(false, kProfile9, {u"--fault"_s, u"slow=1000"_s});
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"restore.txt"_s);
+        QStringList lines{u"ifp 1001"_s, u"ptc 1"_s};
+        lines += prefixed(u"ptw 1 "_s, numbers(100, 90));
+        for (int i = 0; i < 40; ++i)
+            lines.append(u"isp "_s + QString::number(i));
+        QVERIFY(writeFile(path, (lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1()));
+        QProcess cli;
+        cli.start(QString::fromLocal8Bit(qgetenv("VARO_BIN_DIR")) + u"/varo-cli"_s,
+                  s.cli({u"restore"_s, path, u"--store"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.sim.received().contains(u"ptw 1 150"_s), 10000);
+        QVERIFY(::kill(pid_t(cli.processId()), SIGINT) == 0);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), 130);
+        const QString said = QString::fromUtf8(cli.readAllStandardError());
+        const QRegularExpressionMatch match =
+            QRegularExpression(u"^restore stopped after (\\d+) of 132 lines; table 1 written "
+                               u"whole; nothing stored to flash\n$"_s)
+                .match(said);
+        QVERIFY2(match.hasMatch(), qPrintable(said));
+        const QStringList sent = s.sim.drainedSince(0, kSpeed).commands();
+        QCOMPARE(sent.filter(QRegularExpression(u"^ptw 1 "_s)).size(), 90);
+        QCOMPARE(sent.mid(s.identificationCommands()), lines.mid(0, match.captured(1).toInt()));
+        QVERIFY(!sent.contains(u"fsp"_s));
+    }
+
+    // A device that vanishes in the middle of a table's lines leaves that table partial:
+    // the restore says which.
+    void cliRestoreOfAVanishingDevice()
+    {
+        // The identification takes two commands; the fifth is the table's third line.
+        Session s(false, kProfile9, {u"--fault"_s, u"vanish-after=5"_s});
+        QVERIFY(s.sim.started());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"restore.txt"_s);
+        QVERIFY(writeFile(path, "ptc 2\r\nptw 2 5\r\nptw 2 9\r\nptw 2 11\r\nisp 3\r\n"));
+        const CliRun run = s.run({u"restore"_s, path, u"--store"_s});
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(run.out, QString());
+        const QStringList said = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said.last(), u"restore broke off at line 3 of 5; table 2 on the device holds "
+                              u"part of its positions; nothing stored to flash"_s);
     }
 
     void cliProgressOnATerminal()

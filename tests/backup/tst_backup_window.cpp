@@ -357,6 +357,29 @@ private slots:
         QCOMPARE(w.sent(), QStringList{u"ptm 1"_s});
     }
 
+    // A line that streams without end keeps neither Device→UI nor a backup: every reply is
+    // cut at its bound, and every table listing fails at its first chunk.
+    void streamingLineEndsSynchronisationAndBackup()
+    {
+        Window w(0, {u"--speed"_s, u"4"_s});
+        QVERIFY(w.connect());
+        w.sim.control(u"fault babble"_s);
+        w.click(u"btnSynDriverToUi"_s);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QVERIFY2(w.ui.boxes[0].text.endsWith(u"' is not a valid integer value"_s),
+                 qPrintable(w.ui.boxes[0].text));
+        QVERIFY(!w.form.state().longActionRunning);
+        w.ui.boxes.clear();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"b.txt"_s);
+        w.ui.saveNames = {path};
+        w.click(u"btnBackUpToFile"_s);
+        QVERIFY(w.ui.boxes.isEmpty());
+        QCOMPARE(w.ui.statusLists.size(), 1);
+        QVERIFY(w.ui.statusLists[0].lines.contains(u"ptc 4"_s));
+        QVERIFY(!w.form.state().longActionRunning);
+    }
+
     // Backup to a file, the same bytes as varo-cli's backup, and a restore of the file
     // with one line refused.
     void backupAndRestore()

@@ -551,7 +551,7 @@ private slots:
         QCOMPARE(cli.exitCode(), 130);
         const QString said = QString::fromUtf8(cli.readAllStandardError());
         const QRegularExpression stopped(u"^restore stopped after (\\d+) of 400 lines; nothing "
-                                         u"stored\n$"_s);
+                                         u"stored to flash\n$"_s);
         const QRegularExpressionMatch match = stopped.match(said);
         QVERIFY2(match.hasMatch(), qPrintable(said));
         QCOMPARE(cli.readAllStandardOutput(), QByteArray());

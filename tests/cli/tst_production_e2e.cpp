@@ -546,7 +546,8 @@ private slots:
         const QStringList stopped = linesOfUnit(err, slow.path + u"#1: "_s);
         QCOMPARE(stopped.size(), 1);
         const QRegularExpressionMatch match =
-            QRegularExpression(u"^restore stopped after (\\d+) of 200 lines; nothing stored$"_s)
+            QRegularExpression(
+                u"^restore stopped after (\\d+) of 200 lines; nothing stored to flash$"_s)
                 .match(stopped.first());
         QVERIFY2(match.hasMatch(), qPrintable(stopped.first()));
         QCOMPARE(linesOfUnit(err, slow.path + u"#2: "_s),

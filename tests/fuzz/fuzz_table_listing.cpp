@@ -1,8 +1,9 @@
 // The table readers and the position check of a table write, for anything a device or an
-// editor gives. The RS232 listing sends "ptr n" alone and keeps every line up to its end
-// marker or silence, each one line, logged as it came; the RS485 read asks "ptg ID n k" for
-// k = 1, 2, ... and keeps at most 90 entries, none of them empty, a bus time-out or the
-// missing-entry code. A line is a position exactly when the rule says so; a write is refused
+// editor gives. The RS232 listing sends "ptr n" alone and keeps the positions up to its end
+// marker or silence, each one line, logged as it came, and ends at the first line that is
+// not a position or was cut off, or at the 1000th; the RS485 read asks "ptg ID n k" for
+// k = 1, 2, ... and keeps at most 90 entries, all of them positions. A line is a position
+// exactly when the rule says so; a write is refused
 // for the first line that is not one or for more than 90 lines, and then sends nothing,
 // otherwise it sends the clear and one write per line as it stands.
 // The data: the listing's bytes (RS232) or backslash-ended replies (RS485); from the end one
@@ -50,18 +51,33 @@ void checkListing(const QByteArray &listing, int n, QStringList &lines)
     const TableRead read = listTable(f.link, n);
     FUZZ_CHECK(f.port.written == QList<QByteArray>{"ptr " + number(n).toLatin1()});
     QStringList logged{QStringLiteral("ptr ") + number(n)};
+    FUZZ_CHECK(read.lines.size() <= kMaxListedLines);
     for (const QString &line : read.lines) {
-        FUZZ_CHECK(!line.isEmpty() && line.size() <= Link::kMaxReplyBytes);
-        FUZZ_CHECK(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
+        FUZZ_CHECK(positionByRule(line));
         logged.append(line);
     }
-    if (read.end == ReadEnd::NoData || read.end == ReadEnd::EndMarker) {
+    switch (read.end) {
+    case ReadEnd::NoData:
+    case ReadEnd::EndMarker: {
         FUZZ_CHECK(f.log.lines().size() == logged.size() + 1);
         const QString marker = f.log.lines().constLast();
         FUZZ_CHECK(marker.startsWith(QStringLiteral("No Data!")) ||
                    marker.startsWith(QStringLiteral("The End!")));
         logged.append(marker);
-    } else {
+        break;
+    }
+    case ReadEnd::NotAPosition:
+        FUZZ_CHECK(!positionByRule(read.fault) && !read.fault.isEmpty());
+        logged.append(read.fault);
+        break;
+    case ReadEnd::Cut:
+        FUZZ_CHECK(!read.fault.isEmpty() && read.fault.size() <= Link::kMaxReplyBytes);
+        logged.append(read.fault);
+        break;
+    case ReadEnd::Unending:
+        FUZZ_CHECK(read.lines.size() == kMaxListedLines);
+        break;
+    default:
         FUZZ_CHECK(read.end == ReadEnd::Silence);
     }
     FUZZ_CHECK(f.log.lines() == logged);
@@ -76,6 +92,8 @@ void checkEntries(const QList<QByteArray> &replies, int n, int id, QStringList &
     f.port.replies = replies;
     const TableRead read = readTableEntries(f.link, n);
     FUZZ_CHECK(read.lines.size() <= kMaxTablePositions);
+    for (const QString &line : read.lines)
+        FUZZ_CHECK(positionByRule(line));
     FUZZ_CHECK((read.end == ReadEnd::Bound) == (read.lines.size() == kMaxTablePositions));
     const qsizetype asked = read.lines.size() + (read.end == ReadEnd::Bound ? 0 : 1);
     FUZZ_CHECK(f.port.written.size() == asked);

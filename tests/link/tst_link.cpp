@@ -11,6 +11,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace
+{
+
+// A link on a scripted port that keeps its own time: a silence costs no wall time, and
+// bytes can be made to arrive late.
+struct VirtualLink {
+    VirtualLink()
+    {
+        port.virtualTime = true;
+        link.setClock([this] { return port.clockMs(); });
+        port.setPortName(u"P"_s);
+        port.open(9600);
+    }
+    VirtualLink(const VirtualLink &) = delete;
+    VirtualLink &operator=(const VirtualLink &) = delete;
+
+    ScriptedPort port;
+    TrafficLog log;
+    Link link{port, log};
+};
+
+} // namespace
+
 class TstLink : public QObject
 {
     Q_OBJECT
@@ -172,10 +195,15 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, waitsForIdle);
-        m_port.replies = {reply};
+        // A link of its own: one that has just read a cut reply waits before its next command.
+        ScriptedPort port;
+        TrafficLog log;
+        Link link(port, log);
+        port.open(9600);
+        port.replies = {reply};
         QElapsedTimer timer;
         timer.start();
-        QTEST(m_link.transact(QStringLiteral("ver")), "text");
+        QTEST(link.transact(QStringLiteral("ver")), "text");
         if (waitsForIdle)
             QVERIFY(timer.elapsed() >= Link::kIdleLimitMs);
         else
@@ -552,6 +580,140 @@ private slots:
         port.input = reply;
         QTEST(link.readReplyLine(), "text");
         QTEST(int(port.clockMs() - before), "waitedMs");
+    }
+
+    // A reply is whole only with its line end: one that stops for the idle limit, or at
+    // a reply bound, after some bytes is cut, no answer, and named so; silence is no reply.
+    void cutReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("late");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("whole") << QByteArray("123\r\n") << QByteArray() << u"123"_s << false
+                               << QString();
+        QTest::newRow("rest after the idle limit")
+            << QByteArray("1") << QByteArray("23\r\n") << u"1"_s << true
+            << u"the reply '1' was cut off before its line end (ptd 1 on P)"_s;
+        QTest::newRow("no line end at all")
+            << QByteArray("123") << QByteArray() << u"123"_s << true
+            << u"the reply '123' was cut off before its line end (ptd 1 on P)"_s;
+        QTest::newRow("streaming")
+            << QByteArray(300, 'x') << QByteArray() << QString(Link::kMaxReplyBytes, u'x') << true
+            << u"the reply '"_s + QString(Link::kMaxReplyBytes, u'x') +
+                   u"' was cut off before its line end (ptd 1 on P)"_s;
+        QTest::newRow("silence") << QByteArray() << QByteArray() << QString() << false
+                                 << u"no reply from the device (ptd 1 on P)"_s;
+        QTest::newRow("a stray line feed alone")
+            << QByteArray("\n") << QByteArray() << QString() << false
+            << u"no reply from the device (ptd 1 on P)"_s;
+    }
+    void cutReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, late);
+        VirtualLink v;
+        v.port.replies = {reply};
+        if (!late.isEmpty())
+            v.port.arriveAt(Link::kIdleLimitMs + 50, late);
+        QTEST(v.link.queryLogged(u"ptd 1"_s), "text");
+        QTEST(v.link.lastLineCut(), "cut");
+        QTEST(v.link.lastExchange().cut, "cut");
+        QFETCH(bool, cut);
+        QCOMPARE(answer(v.link.lastExchange()).has_value(), !cut && !reply.trimmed().isEmpty());
+        QTEST(missingAnswerText(v.link.lastExchange()), "fault");
+        // The window's Read still shows what came: the log holds it.
+        QCOMPARE(v.log.lines().last(),
+                 QString::fromLatin1(reply.left(Link::kMaxReplyBytes)).remove(u'\r').remove(u'\n'));
+    }
+
+    // "OK" that never ended accepts nothing.
+    void expectReplyWantsTheLineEnd()
+    {
+        VirtualLink v;
+        v.port.replies = {"OK", "OK\r\n"};
+        QCOMPARE(v.link.expectReply(u"ptc 1"_s, u"OK"_s), 2);
+        QCOMPARE(v.link.expectReply(u"ptc 1"_s, u"OK"_s), 0);
+    }
+
+    // After a cut reply its rest, still on the way, answers no later command: the next one
+    // waits until the line is quiet for the idle limit and drops what came. That wait is
+    // only taken after a cut reply: on a quiet line a whole reply costs no time at all.
+    void restOfACutReplyAnswersNoLaterCommand()
+    {
+        VirtualLink v;
+        v.port.replyDelayMs = 20;
+        v.port.replies = {"1", "456\r\n", "789\r\n"};
+        // The first reply's first byte comes at 20 ms and the rest after the idle limit,
+        // but before the second reply would.
+        const int rest = 20 + Link::kIdleLimitMs + 10;
+        v.port.arriveAt(rest, "23\r\n");
+        QCOMPARE(v.link.query(u"ptd 1"_s), u"1"_s);
+        QVERIFY(v.link.lastExchange().cut);
+        QCOMPARE(v.link.query(u"ptd 2"_s), u"456"_s);
+        QVERIFY(!v.link.lastExchange().cut);
+        // Quiet for the idle limit after the rest came, then the command and its reply.
+        QCOMPARE(v.port.clockMs(), rest + Link::kIdleLimitMs + 20);
+        const qint64 before = v.port.clockMs();
+        QCOMPARE(v.link.query(u"ptd 3"_s), u"789"_s);
+        QCOMPARE(v.port.clockMs() - before, 20);
+        QCOMPARE(v.port.written, (QList<QByteArray>{"ptd 1", "ptd 2", "ptd 3"}));
+        QCOMPARE(v.port.bytesOnTheWay(), 0);
+    }
+
+    // After a cut reply on a line that streams without line ends, the wait ends after one
+    // reply's worth of bytes (the next reply is cut as well); on one that keeps sending
+    // lines it ends at the reply limit.
+    void settlingIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("leastMs");
+        QTest::addColumn<int>("mostMs");
+        const int cut = Link::kIdleLimitMs;
+        QTest::newRow("letters without line end")
+            << QByteArray(5000, 'x') << cut + 2 * Link::kMaxReplyBytes
+            << cut + 2 * Link::kMaxReplyBytes + 5;
+        QTest::newRow("lines") << QByteArray("1\r\n").repeated(2000) << cut + Link::kMaxReplyMs
+                               << cut + Link::kMaxReplyMs + 5;
+    }
+    void settlingIsBounded()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, leastMs);
+        QFETCH(int, mostMs);
+        VirtualLink v;
+        v.port.replies = {"1"};
+        // The stream begins once the first reply is cut, one byte a millisecond.
+        for (qsizetype i = 0; i < stream.size(); ++i)
+            v.port.arriveAt(Link::kIdleLimitMs + 1 + i, stream.mid(i, 1));
+        v.link.query(u"ptd 1"_s);
+        QVERIFY(v.link.lastExchange().cut);
+        v.link.query(u"ptd 2"_s);
+        QCOMPARE(v.port.written, (QList<QByteArray>{"ptd 1", "ptd 2"}));
+        QVERIFY2(v.port.clockMs() >= leastMs && v.port.clockMs() <= mostMs,
+                 qPrintable(QString::number(v.port.clockMs())));
+    }
+
+    // A stop asked while the link waits for a line to go quiet, or between the lines of a
+    // listing, sends nothing more.
+    void stopWhileSettlingOrListing()
+    {
+        VirtualLink v;
+        bool stop = false;
+        v.link.setStopRequest([&stop, &v] { return stop || v.port.clockMs() > 150; });
+        v.port.replies = {"1"};
+        v.port.arriveAt(Link::kIdleLimitMs + 40, "2");
+        v.port.arriveAt(Link::kIdleLimitMs + 80, "3\r\n");
+        v.link.query(u"ptd 1"_s);
+        QVERIFY_THROWS_EXCEPTION(LinkStopped, v.link.query(u"ptd 2"_s));
+        QCOMPARE(v.port.written, QList<QByteArray>{"ptd 1"});
+        v.link.setStopRequest([&stop] { return stop; });
+        v.port.input = "100\r\n200\r\n";
+        QCOMPARE(v.link.readReplyLine(), u"100"_s);
+        stop = true;
+        QVERIFY_THROWS_EXCEPTION(LinkStopped, v.link.readReplyLine());
+        QCOMPARE(v.port.input, QByteArray("\n200\r\n"));
     }
 
     void serialFailureClosesThePortAndPropagates()

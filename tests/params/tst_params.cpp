@@ -6,6 +6,7 @@
 #include "params/row_commands.h"
 #include "params/slot_defs.h"
 #include "params/value_entry.h"
+#include "params/value_kind.h"
 #include "tests/support/design_names.h"
 #include "tests/support/scripted_link.h"
 
@@ -473,8 +474,22 @@ private slots:
         QTest::newRow("address beyond 89")
             << u"ptj"_s << -1 << QStringList{u"2"_s, u"90"_s} << u"90 is out of range 0 to 89"_s;
         QTest::newRow("pair") << u"od"_s << -1 << QStringList{u"10"_s, u"20"_s} << u"od 10 20"_s;
-        QTest::newRow("text with blanks")
-            << u"ifp"_s << -1 << QStringList{u"a b"_s} << u"ifp a b"_s;
+        QTest::newRow("integer") << u"ifp"_s << -1 << QStringList{u"-12"_s} << u"ifp -12"_s;
+        // An integer row takes an integer only, whatever the window would send as typed.
+        const QString notAnInteger =
+            u"'%1' is not an integer (an optional minus and decimal digits, within 32 bits)"_s;
+        QTest::newRow("integer row, blanks")
+            << u"ifp"_s << -1 << QStringList{u"a b"_s} << u"ifp: "_s + notAnInteger.arg(u"a b"_s);
+        QTest::newRow("integer row, exponent")
+            << u"ptd"_s << 1 << QStringList{u"1e3"_s} << u"ptd: "_s + notAnInteger.arg(u"1e3"_s);
+        QTest::newRow("integer row, beyond 32 bits")
+            << u"mul"_s << -1 << QStringList{u"2147483648"_s}
+            << u"mul: "_s + notAnInteger.arg(u"2147483648"_s);
+        QTest::newRow("integer row, plus sign")
+            << u"rsp"_s << -1 << QStringList{u"+5"_s} << u"rsp: "_s + notAnInteger.arg(u"+5"_s);
+        QTest::newRow("pair, second not an integer")
+            << u"rto"_s << -1 << QStringList{u"10"_s, u"x"_s}
+            << u"rto: "_s + notAnInteger.arg(u"x"_s);
         QTest::newRow("hidden row") << u"ltx"_s << 3 << QStringList{u"30"_s} << u"ltx 3 30"_s;
         QTest::newRow("PT mode") << u"ptm"_s << -1 << QStringList{u"1"_s} << u"ptm 1"_s;
         QTest::newRow("action") << u"plc"_s << 4 << QStringList{} << u"plc 4"_s;
@@ -492,6 +507,82 @@ private slots:
         MemoryValueSlots controls;
         const QString error = ::enterValues(*row, values, controls);
         QCOMPARE(error.isEmpty() ? setCommand(*row, controls) : error, result);
+    }
+
+    // Every row has the kind of its value: the integer rows and the rows of one or two
+    // integers by name, the version and the DIP switch text, the index and mask rows their
+    // encoding's number, the actions none.
+    void valueKinds()
+    {
+        const QStringList integers{u"gp"_s,  u"rsp"_s, u"ifp"_s, u"isp"_s, u"ptp"_s, u"ptd"_s,
+                                   u"pls"_s, u"ptl"_s, u"ifl"_s, u"mul"_s, u"div"_s, u"drp"_s,
+                                   u"ltd"_s, u"lts"_s, u"pts"_s, u"dsw"_s};
+        const QStringList pairs{u"od"_s, u"rto"_s};
+        const QStringList texts{u"ver"_s, u"gsw"_s};
+        for (const ParamRow &row : catalogue()) {
+            const QString name = row.key().mnemonic;
+            ValueKind expected = ValueKind::Encoded;
+            if (integers.contains(name))
+                expected = ValueKind::Integer;
+            else if (pairs.contains(name))
+                expected = ValueKind::IntegerPair;
+            else if (texts.contains(name))
+                expected = ValueKind::Text;
+            else if (row.values.isEmpty())
+                expected = ValueKind::None;
+            QVERIFY2(row.kind == expected, qPrintable(name));
+        }
+    }
+
+    // A reply is the row's value only in the form of its kind.
+    void replyIsValueFollowsTheKind_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("value");
+        const auto integer = [](const char *name, const QString &reply, bool value) {
+            QTest::addRow("ifp '%s' (%s)", qPrintable(reply), name)
+                << u"ifp"_s << -1 << reply << value;
+        };
+        integer("integer", u"1000"_s, true);
+        integer("negative", u"-5"_s, true);
+        integer("leading zeros", u"007"_s, true);
+        integer("lowest", u"-2147483648"_s, true);
+        integer("word", u"hello"_s, false);
+        integer("digits then letters", u"12abc"_s, false);
+        integer("exponent", u"1e3"_s, false);
+        integer("beyond 32 bits", u"99999999999"_s, false);
+        integer("refusal with a blank", u"ERR "_s, false);
+        integer("acceptance", u"OK"_s, false);
+        integer("minus alone", u"-"_s, false);
+        integer("two minus signs", u"--1"_s, false);
+        integer("plus sign", u"+1"_s, false);
+        integer("leading blank", u" 1"_s, false);
+        integer("empty", u""_s, false);
+        QTest::newRow("position") << u"gp"_s << -1 << u"12x"_s << false;
+        QTest::newRow("pulse width") << u"ptd"_s << 2 << u"100"_s << true;
+        QTest::newRow("pair") << u"od"_s << -1 << u"0 15"_s << true;
+        QTest::newRow("pair, one value") << u"od"_s << -1 << u"7"_s << true;
+        QTest::newRow("pair, two blanks") << u"od"_s << -1 << u"0  15"_s << false;
+        QTest::newRow("pair, trailing blank") << u"rto"_s << -1 << u"10 "_s << false;
+        QTest::newRow("pair, three values") << u"rto"_s << -1 << u"1 2 3"_s << false;
+        QTest::newRow("pair, text") << u"od"_s << -1 << u"0 x"_s << false;
+        QTest::newRow("text") << u"ver"_s << -1 << u"VARO_K410 0 2 5"_s << true;
+        QTest::newRow("text, refusal") << u"gsw"_s << -1 << u"ERR"_s << false;
+        // Index and mask rows convert as their controls do: blanks and a sign before it.
+        QTest::newRow("index, blank and sign") << u"si0"_s << -1 << u" +3"_s << true;
+        QTest::newRow("index, not a number") << u"si0"_s << -1 << u"x"_s << false;
+        QTest::newRow("mask") << u"soe"_s << 0 << u"255"_s << true;
+    }
+    void replyIsValueFollowsTheKind()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(int, channel);
+        QFETCH(QString, reply);
+        const ParamRow *row = findReadRow(mnemonic, channel);
+        QVERIFY(row);
+        QTEST(replyIsValue(*row, reply), "value");
     }
 
     // The rows whose own Set and Read lie in a group that is never shown.

@@ -530,6 +530,35 @@ private slots:
             << QStringList{u"get"_s, u"ifp"_s} << 1 << QString()
             << u"ifp: the device answered '10\\x1B[2J', which is not a value (PORT)\n"_s
             << QStringList{u"ifp"_s};
+        // A row that holds an integer takes an integer only.
+        for (const char *reply : {"hello", "12abc", "1e3", "99999999999", "ERR ", "--1"})
+            QTest::addRow("get integer row, '%s'", reply)
+                << QStringList{u"--fault"_s, u"reply=ifp:"_s + QLatin1String(reply)}
+                << QStringList{} << QStringList{u"get"_s, u"ifp"_s} << 1 << QString()
+                << u"ifp: the device answered '%1', which is not a value (PORT)\n"_s.arg(
+                       QLatin1String(reply))
+                << QStringList{u"ifp"_s};
+        QTest::newRow("get pair, one value") << QStringList{u"--fault"_s, u"reply=od:7"_s}
+                                             << QStringList{} << QStringList{u"get"_s, u"od"_s} << 0
+                                             << u"od 7\n"_s << QString() << QStringList{u"od"_s};
+        QTest::newRow("get pair, not integers")
+            << QStringList{u"--fault"_s, u"reply=od:0 x"_s} << QStringList{}
+            << QStringList{u"get"_s, u"od"_s} << 1 << QString()
+            << u"od: the device answered '0 x', which is not a value (PORT)\n"_s
+            << QStringList{u"od"_s};
+        // A reply whose bytes come slower than the idle limit is cut after its first: that
+        // is no value, and its rest answers no later command.
+        QTest::newRow("get cut reply")
+            << QStringList{u"--fault"_s, u"slow=120000"_s} << QStringList{}
+            << QStringList{u"get"_s, u"ptd"_s, u"1"_s} << 1 << QString()
+            << u"the reply '1' was cut off before its line end (ptd 1 on PORT)\n"_s
+            << QStringList{u"ptd 1"_s};
+        QTest::newRow("set integer row to a word")
+            << QStringList{} << QStringList{} << QStringList{u"set"_s, u"ifp"_s, u"abc"_s} << 2
+            << QString()
+            << u"ifp: 'abc' is not an integer (an optional minus and decimal digits, within 32 "
+               u"bits)\n"_s
+            << QStringList{};
         // No reply prints nothing as if it were one.
         QTest::newRow("get no reply")
             << QStringList{u"--fault"_s, u"mute=ifp"_s} << QStringList{}

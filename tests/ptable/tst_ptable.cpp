@@ -26,6 +26,9 @@ constexpr int kBusId = 3;
 struct Scripted {
     explicit Scripted(bool rs485, const QList<QByteArray> &replies = {})
     {
+        // A silence costs no wall time.
+        port.virtualTime = true;
+        link.setClock([this] { return port.clockMs(); });
         port.setPortName(u"scripted"_s);
         port.replies = replies;
         link.setRs485(rs485);
@@ -89,6 +92,7 @@ const QString kNoData = u"沒有資料|讀取完成|none"_s;
 const QString kReadComplete = u"讀取完成|讀取完成|none"_s;
 const QString kNothingRead = u"未讀到資料|錯誤|none"_s;
 const QString kTimeout = u"RS485 Timeout|錯誤|none"_s;
+const QString kReadFailed = u"讀取失敗：%1|錯誤|error"_s;
 const QString kSingleNoData = u"沒有資料|讀取錯誤|error"_s;
 const QString kNotSingle = u"此為Page Trigger Table資料|讀取失敗|error"_s;
 
@@ -480,10 +484,38 @@ private slots:
             << QByteArray("No Data!\r\n") << false << QStringList{} << ReadEnd::NoData
             << QStringList{u"ptr 2"_s, u"No Data!"_s} << QStringList{kNoData};
         QTest::newRow("three entries")
-            << QByteArray("100\r\n-5\r\n 300\r\nThe End!\r\n") << false
-            << QStringList{u"100"_s, u"-5"_s, u" 300"_s} << ReadEnd::EndMarker
-            << QStringList{u"ptr 2"_s, u"100"_s, u"-5"_s, u" 300"_s, u"The End!"_s}
+            << QByteArray("100\r\n-5\r\n300\r\nThe End!\r\n") << false
+            << QStringList{u"100"_s, u"-5"_s, u"300"_s} << ReadEnd::EndMarker
+            << QStringList{u"ptr 2"_s, u"100"_s, u"-5"_s, u"300"_s, u"The End!"_s}
             << QStringList{kReadComplete};
+        // A line that is neither a position nor an end marker ends the listing at once as a
+        // failure; so does a line cut off before its line end (a chunk of a streaming line).
+        QTest::newRow("a line that is not a position")
+            << QByteArray("100\r\n 300\r\n200\r\nThe End!\r\n") << false << QStringList{u"100"_s}
+            << ReadEnd::NotAPosition << QStringList{u"ptr 2"_s, u"100"_s, u" 300"_s}
+            << QStringList{kReadFailed.arg(u"' 300' 不是位置 (the device listed ' 300', which "
+                                           u"is not a position)"_s)};
+        QTest::newRow("a refusal")
+            << QByteArray("ERR\r\n") << false << QStringList{} << ReadEnd::NotAPosition
+            << QStringList{u"ptr 2"_s, u"ERR"_s}
+            << QStringList{kReadFailed.arg(u"'ERR' 不是位置 (the device listed 'ERR', which is "
+                                           u"not a position)"_s)};
+        QTest::newRow("a line cut off")
+            << QByteArray("100\r\n20") << false << QStringList{u"100"_s} << ReadEnd::Cut
+            << QStringList{u"ptr 2"_s, u"100"_s, u"20"_s}
+            << QStringList{kReadFailed.arg(u"'20' 在行尾之前中斷 (the line '20' was cut off "
+                                           u"before its line end)"_s)};
+        // The line feed left in front counts towards the bound of one line.
+        const QString chunk(Link::kMaxReplyBytes - 1, u'x');
+        QTest::newRow("a streaming line")
+            << QByteArray(1000, 'x') << false << QStringList{} << ReadEnd::Cut
+            << QStringList{u"ptr 2"_s, chunk}
+            << QStringList{kReadFailed.arg(u"'%1' 在行尾之前中斷 (the line '%1' was cut off "
+                                           u"before its line end)"_s.arg(chunk))};
+        QTest::newRow("a listing without end")
+            << QByteArray("7\r\n").repeated(kMaxListedLines + 5) << true
+            << QStringList(kMaxListedLines, u"7"_s) << ReadEnd::Unending
+            << QStringList{u"ptr 2"_s} + QStringList(kMaxListedLines, u"7"_s) << QStringList{};
         QTest::newRow("marker with more text")
             << QByteArray("1\r\nThe End!!\r\n") << false << QStringList{u"1"_s}
             << ReadEnd::EndMarker << QStringList{u"ptr 2"_s, u"1"_s, u"The End!!"_s}
@@ -518,6 +550,47 @@ private slots:
         QCOMPARE(boxes(outcome.messages), shown);
     }
 
+    // A listing of many positions is read whole; one that never ends stops at its bound and
+    // says so, and the link drops the rest before its next command.
+    void listingBound()
+    {
+        Scripted s(false, {QByteArray("5\r\n").repeated(kMaxListedLines - 1) + "The End!\r\n"});
+        QCOMPARE(readTable(s.link, 1, false).lines.size(), kMaxListedLines - 1);
+        Scripted endless(false, {QByteArray("5\r\n").repeated(kMaxListedLines + 1)});
+        const TableReadOutcome outcome = readTable(endless.link, 1, false);
+        QCOMPARE(outcome.end, ReadEnd::Unending);
+        QCOMPARE(boxes(outcome.messages),
+                 QStringList{kReadFailed.arg(u"表格 1 的清單沒有結束 (the listing of table 1 did "
+                                             u"not end)"_s)});
+        QCOMPARE(tableReadFaultText(outcome.read(), 1, u"table 1"_s, u"P"_s),
+                 u"the listing of table 1 did not end (ptr 1 on P)"_s);
+        endless.port.replies = {"OK\r\n"};
+        QCOMPARE(endless.link.query(u"pte 1"_s), u"OK"_s);
+        QCOMPARE(endless.port.input, QByteArray("\n"));
+        QCOMPARE(endless.port.clockMs(), Link::kIdleLimitMs);
+    }
+
+    // The stop request is asked before every line and every entry; what was read is kept.
+    void stopBetweenLines_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::newRow("RS232") << false;
+        QTest::newRow("RS485") << true;
+    }
+    void stopBetweenLines()
+    {
+        QFETCH(bool, rs485);
+        Scripted s(rs485, rs485 ? replyLines(numbers(1, 5), true)
+                                : QList<QByteArray>{"1\r\n2\r\n3\r\n4\r\n5\r\n"});
+        int asked = 0;
+        const TableReadOutcome outcome =
+            readTable(s.link, 1, false, {}, [&asked] { return ++asked > 2; });
+        QCOMPARE(outcome.end, ReadEnd::Stopped);
+        QCOMPARE(outcome.lines, numbers(1, 2));
+        QVERIFY(outcome.messages.isEmpty());
+        QCOMPARE(s.written().size(), rs485 ? 2 : 1);
+    }
+
     void entries_data()
     {
         QTest::addColumn<int>("n");
@@ -542,6 +615,11 @@ private slots:
         QTest::newRow("bus time-out")
             << 1 << QStringList{u"10"_s, u"20"_s, u"RS485 Timeout!"_s} << 3
             << QStringList{u"10"_s, u"20"_s} << ReadEnd::Rs485Timeout << QStringList{kTimeout};
+        QTest::newRow("not a position")
+            << 1 << QStringList{u"10"_s, u"ERR"_s, u"30"_s} << 2 << QStringList{u"10"_s}
+            << ReadEnd::NotAPosition
+            << QStringList{kReadFailed.arg(u"'ERR' 不是位置 (the device listed 'ERR', which is "
+                                           u"not a position)"_s)};
     }
     void entries()
     {
@@ -638,6 +716,12 @@ private slots:
             << QStringList{kReadComplete, kNotSingle};
         QTest::newRow("silent") << false << QList<QByteArray>{"1\r\n2\r\n3\r\n"} << true << list
                                 << three << QString() << QStringList{};
+        // One position read before a line that is none is no position.
+        QTest::newRow("a line that is not a position")
+            << false << QList<QByteArray>{"800\r\nxyz\r\nThe End!\r\n"} << false << list
+            << QStringList{u"800"_s} << QString()
+            << QStringList{kReadFailed.arg(u"'xyz' 不是位置 (the device listed 'xyz', which is "
+                                           u"not a position)"_s)};
         QTest::newRow("RS485 one position") << true << replyLines({u"800"_s, u"H8001"_s}, true)
                                             << false << QStringList{u"ptg 3 4 1"_s, u"ptg 3 4 2"_s}
                                             << QStringList{u"800"_s} << u"800"_s << QStringList{};

@@ -6,9 +6,13 @@
 #include "ptable/table_write.h"
 #include "tests/support/sim_process.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -306,7 +310,7 @@ private slots:
             << true << QStringList{u"--fault"_s, u"reply-nth=ptg:2:ERR"_s} << three << read1
             << QByteArray() << 1 << u"100\n"_s
             << u"table 1: the device listed 'ERR', which is not a position (PORT)\n"_s
-            << entryReads(4);
+            << entryReads(2);
         QTest::newRow("RS485 read ending in RS485 Timeout")
             << true << QStringList{u"--fault"_s, u"reply-nth=ptg:3:RS485 Timeout"_s} << three
             << read1 << QByteArray() << 1 << u"100\n200\n"_s
@@ -403,8 +407,9 @@ private slots:
             // Clearing the table for a value the write would refuse would lose the table.
             row("set not a position")
                 << rs485 << kSecondVariant << none << QStringList{u"800"_s}
-                << QStringList{u"set"_s, u"ptp"_s, u"1"_s, u"12abc"_s} << 1 << QString()
-                << u"設定失敗：'12abc' 不是位置 (position refused: '12abc' is not a position)\n"_s
+                << QStringList{u"set"_s, u"ptp"_s, u"1"_s, u"12abc"_s} << 2 << QString()
+                << u"ptp: '12abc' is not an integer (an optional minus and decimal digits, within "
+                   u"32 bits)\n"_s
                 << none;
             row("get one position") << rs485 << kSecondVariant << none << QStringList{u"800"_s}
                                     << get1 << 0 << u"ptp 1 800\n"_s << QString() << list;
@@ -422,6 +427,14 @@ private slots:
             row("get an empty table")
                 << rs485 << kSecondVariant << none << none << get1 << 1 << QString()
                 << u"沒有資料\n"_s << (rs485 ? entryReads(1) : list);
+            // A listed line that is no position fails the read at once, without a word of
+            // a read completed.
+            row("get a line that is not a position")
+                << rs485 << kSecondVariant
+                << QStringList{u"--fault"_s, rs485 ? u"reply=ptg:xyz"_s : u"reply=ptr:xyz"_s}
+                << none << get1 << 1 << QString()
+                << u"ptp 1: the device listed 'xyz', which is not a position (PORT)\n"_s
+                << (rs485 ? entryReads(1) : list);
             row("get on the first variant")
                 << rs485 << kIdent << none << QStringList{u"800"_s} << get1 << 0 << u"ptp 1 0\n"_s
                 << QString() << QStringList{wire(u"ptp 1"_s)};
@@ -457,11 +470,95 @@ private slots:
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), out);
         QCOMPARE(cli.exitCode(), exitCode);
 
-        const QStringList scan = rs485 ? QStringList{kBlank, u"idn"_s, u"typ 0 1"_s, u"ver 3"_s}
-                                       : QStringList{kBlank, u"idn"_s};
+        // A usage error opens no port at all.
+        const QStringList scan = exitCode == 2 ? QStringList{}
+                                 : rs485 ? QStringList{kBlank, u"idn"_s, u"typ 0 1"_s, u"ver 3"_s}
+                                         : QStringList{kBlank, u"idn"_s};
         const SimTraffic traffic = s.sim.drainedSince(filledIn);
         QCOMPARE(traffic.commands(), scan + sent);
         QCOMPARE(traffic.ignored(), QStringList());
+    }
+
+    // A line that streams ends the listing at its first chunk: the read fails at once, and
+    // the port takes a new command right after.
+    void cliReadOfAStreamingLine_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("babble") << u"babble"_s;
+        QTest::newRow("endless") << u"endless"_s;
+    }
+    void cliReadOfAStreamingLine()
+    {
+        QFETCH(QString, fault);
+        Session s(false, {});
+        QVERIFY(s.open());
+        s.fill({u"100"_s, u"200"_s});
+        s.link.close();
+        s.sim.control(u"fault "_s + fault);
+        const QStringList options{u"--port"_s, s.sim.path(), u"--speed"_s,
+                                  QString::number(kFastSpeed)};
+        QProcess cli;
+        QElapsedTimer timer;
+        timer.start();
+        cli.start(cliBinary(), options + QStringList{u"table"_s, u"read"_s, u"1"_s});
+        QVERIFY(cli.waitForFinished(10000));
+        // One line of at most 128 bytes at 115200 baud, well inside one reply limit.
+        QVERIFY2(timer.elapsed() < Link::kMaxReplyMs, qPrintable(QString::number(timer.elapsed())));
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        const QRegularExpression cut(u"^table 1: the line '[A-Z]{1,128}' was cut off before its "
+                                     u"line end \\(ptr 1 on "_s +
+                                     QRegularExpression::escape(s.sim.path()) + u"\\)\n$"_s);
+        QVERIFY2(cut.match(err).hasMatch(), qPrintable(err));
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        QCOMPARE(cli.exitCode(), 1);
+        s.sim.control(u"fault clear"_s);
+        cli.start(cliBinary(), options + QStringList{u"get"_s, u"ptd"_s, u"1"_s});
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray("ptd 1 100\n"));
+    }
+
+    // A stop comes between two listed lines: a long, slow listing ends within 2.5 s of INT.
+    void cliReadStopsBetweenLines()
+    {
+        Session s(false, {});
+        QVERIFY(s.open());
+        s.fill(numbers(1000, 60));
+        s.link.close();
+        // 20 ms a byte: each line takes about 100 ms, the whole listing 6 s.
+        s.sim.control(u"fault slow=20000"_s);
+        QProcess cli;
+        cli.start(cliBinary(), {u"--port"_s, s.sim.path(), u"--speed"_s,
+                                QString::number(kFastSpeed), u"table"_s, u"read"_s, u"1"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(s.sim.received().contains(u"ptr 1"_s), 10000);
+        QTest::qWait(300);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(::kill(pid_t(cli.processId()), SIGINT) == 0);
+        QVERIFY(cli.waitForFinished(10000));
+        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(cli.exitCode(), 130);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()),
+                 u"table stopped; nothing more was sent\n"_s);
+    }
+
+    // A device that vanishes in the middle of a table write leaves the table partial: the
+    // run says which.
+    void cliWriteOfAVanishingDevice()
+    {
+        Session s(false, {u"--fault"_s, u"vanish-after=3"_s});
+        QVERIFY(s.sim.started());
+        QProcess cli;
+        cli.start(cliBinary(), {u"--port"_s, s.sim.path(), u"--speed"_s,
+                                QString::number(kFastSpeed), u"table"_s, u"write"_s, u"1"_s});
+        cli.write("10\n20\n30\n40\n50\n");
+        cli.closeWriteChannel();
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitCode(), 3);
+        const QStringList said =
+            QString::fromUtf8(cli.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said.last(), u"table write broke off after 2 of 6 commands; table 1 on the "
+                              u"device holds part of the positions"_s);
     }
 
     void cliGenerate_data()

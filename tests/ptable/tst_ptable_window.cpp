@@ -1,3 +1,4 @@
+#include "app/cancel_texts.h"
 #include "app/controllers.h"
 #include "app/main_window.h"
 #include "app/widgets/radio_group.h"
@@ -262,6 +263,44 @@ private slots:
         QCOMPARE(w.written(), QStringList{});
         QCOMPARE(w.boxes(), QStringList{u"設定失敗：'1e9' 不是位置 (position refused: '1e9' is not "
                                         u"a position)|錯誤|error"_s});
+    }
+
+    // The table Read offers Cancel, asked between the listed lines: what was read stays in
+    // the editor and the stored table, the window says so, and the rest of the listing
+    // answers no later command.
+    void tableReadCancelsBetweenLines()
+    {
+        Window w(new ScriptedPort);
+        w.openScripted(7);
+        w.scripted->replies = {"1\r\n2\r\n3\r\n4\r\nThe End!\r\n", "OK\r\n"};
+        w.ui.onProgress = [&w] {
+            if (w.ui.progress.last().done == 2)
+                w.ui.cancelPressed = true;
+        };
+        w.click(u"btnPtTableRead"_s);
+        QCOMPARE(w.editorText(), u"1\n2"_s);
+        QCOMPARE(w.form->state().pageTables[0], (QStringList{u"1"_s, u"2"_s}));
+        QVERIFY(w.ui.progress.last().cancellable);
+        QCOMPARE(w.ui.boxes.size(), 1);
+        QCOMPARE(w.ui.boxes[0].title, cancel_text::caption());
+        QCOMPARE(w.ui.boxes[0].text, cancel_text::tableRead(2));
+        QVERIFY(!w.form->state().longActionRunning);
+        w.click(u"btnPtTableRun"_s);
+        QCOMPARE(w.written(), (QStringList{u"ptr 1"_s, u"pte 1"_s}));
+        QCOMPARE(w.scripted->input, QByteArray("\n"));
+    }
+
+    // A line that streams without line ends ends the Read at its first chunk, as a failure.
+    void tableReadOfAStreamingLine()
+    {
+        Window w(new ScriptedPort);
+        w.openScripted(7);
+        w.scripted->replies = {QByteArray(5000, 'x')};
+        w.click(u"btnPtTableRead"_s);
+        QCOMPARE(w.editorText(), QString());
+        const QString chunk(Link::kMaxReplyBytes, u'x');
+        QCOMPARE(w.boxes(), QStringList{u"讀取失敗：'%1' 在行尾之前中斷 (the line '%1' was cut off "
+                                        u"before its line end)|錯誤|error"_s.arg(chunk)});
     }
 
     void silentTransfersShowNoBoxes()

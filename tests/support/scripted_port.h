@@ -31,6 +31,15 @@ public:
     // instead of sleeping: a link given clockMs as its clock then meets silence at once.
     bool virtualTime = false;
     qint64 clockMs() const { return m_clockMs; }
+    // With virtual time, a reply's first byte arrives this long after its command is
+    // written, and the others this far apart, as from a controller that answers slowly.
+    // Bytes still on their way are not discarded by clearBuffers. 0 and 0: at once.
+    int replyDelayMs = 0;
+    int replyByteGapMs = 0;
+    // With virtual time: the bytes arrive together when the port's clock reaches atMs.
+    void arriveAt(qint64 atMs, const QByteArray &bytes);
+    // Reply bytes not yet arrived.
+    qsizetype bytesOnTheWay() const { return m_onTheWay.size(); }
 
     QStringList enumeratePorts() override { return ports; }
     void setPortName(const QString &name) override { m_name = name; }
@@ -45,6 +54,16 @@ public:
     bool waitForInput(int msecs) override;
 
 private:
+    void schedule(qint64 atMs, char byte);
+    // Moves the bytes whose time has come into the input.
+    void deliverDue();
+
+    struct Arrival {
+        qint64 atMs;
+        char byte;
+    };
+    QList<Arrival> m_onTheWay;
+    qint64 m_lastReplyByteMs = -1;
     QString m_name;
     bool m_open = false;
     QByteArray m_partial;

@@ -96,26 +96,63 @@ int serialFailure(const SerialError &error)
     return ExitNoDevice;
 }
 
+// What a replay that ended early did: the tables it rewrote, the one it left partial, and
+// that nothing went to flash: "; table 1 written whole; nothing stored to flash".
+QString replayDoneText(const QStringList &lines, int sent, ReplayBreak how, bool store)
+{
+    const TablesTouched touched = tablesTouched(lines, sent, how);
+    QString text;
+    if (const QString whole = tablesWrittenText(touched.whole); !whole.isEmpty())
+        text += QStringLiteral("; ") + whole;
+    if (touched.partial > 0)
+        text += QStringLiteral("; table %1 on the device holds part of its positions")
+                    .arg(touched.partial);
+    if (store)
+        text += QStringLiteral("; nothing stored to flash");
+    return text;
+}
+
 int restoreUnit(const CliOptions &options, const QStringList &lines, bool store)
 {
     CliSession session;
     int profile = -1;
     ReplayOutcome replay;
     CountingProgress progress(QStringLiteral("restore"));
-    try {
-        if (const int code = identify(options, session, profile); code != ExitDone)
-            return code;
-        replay = replayBackup(session.link, lines, store, progress.report());
-    } catch (const SerialError &error) {
-        return serialFailure(error);
-    } catch (const LinkStopped &) {
+    const auto stopped = [&](int sent) {
         progress.finish();
-        const int sent = std::min(progress.done(), int(lines.size()));
         return stoppedRun(QStringLiteral("restore stopped after %1 of %2 lines%3")
                               .arg(sent)
                               .arg(lines.size())
-                              .arg(store ? QStringLiteral("; nothing stored") : QString()));
+                              .arg(replayDoneText(lines, sent, ReplayBreak::Stopped, store)));
+    };
+    try {
+        if (const int code = identify(options, session, profile); code != ExitDone)
+            return code;
+    } catch (const SerialError &error) {
+        return serialFailure(error);
+    } catch (const LinkStopped &) {
+        return stopped(0);
     }
+    try {
+        // The replay stops between tables, never inside one.
+        replay = replayBackup(session.link, lines, store, progress.report(), stopRequested);
+    } catch (const SerialError &error) {
+        progress.finish();
+        err() << error.text() << Qt::endl;
+        // A table begun and not ended is neither the old one nor the new: say which.
+        const int sent = progress.done();
+        if (sent < lines.size() && tablesTouched(lines, sent, ReplayBreak::LineFailed).partial > 0)
+            err() << QStringLiteral("restore broke off at line %1 of %2%3")
+                         .arg(sent + 1)
+                         .arg(lines.size())
+                         .arg(replayDoneText(lines, sent, ReplayBreak::LineFailed, store))
+                  << Qt::endl;
+        return ExitNoDevice;
+    } catch (const LinkStopped &) {
+        return stopped(std::min(progress.done(), int(lines.size())));
+    }
+    if (replay.stopped)
+        return stopped(replay.sent);
     progress.finish();
     if (replay.failed.isEmpty()) {
         out() << backup_text::restored() << Qt::endl;

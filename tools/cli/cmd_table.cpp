@@ -94,16 +94,15 @@ int read(const CliOptions &options, int n, const QString &svgPath)
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
     const TableReadOutcome outcome = readTable(session.link, n, false);
-    // What is printed are positions: a line that is not one ends the listing there.
-    qsizetype shown = 0;
-    while (shown < outcome.lines.size() && isPosition(outcome.lines.at(shown)))
-        out() << outcome.lines.at(shown++) << '\n';
+    // What is read are positions: a line that is not one ends the listing there.
+    for (const QString &line : outcome.lines)
+        out() << line << '\n';
+    out().flush();
     if (standardOutputLost())
         return ExitOutputClosed;
-    if (shown < outcome.lines.size()) {
-        err() << QStringLiteral("table %1: the device listed '%2', which is not a position (%3)")
-                     .arg(QString::number(n), escapedText(outcome.lines.at(shown)),
-                          session.link.port().portName())
+    if (readFailed(outcome.end)) {
+        err() << forErr(tableReadFaultText(outcome.read(), n, QStringLiteral("table %1").arg(n),
+                                           session.link.port().portName()))
               << Qt::endl;
         return ExitRefused;
     }
@@ -122,6 +121,10 @@ int read(const CliOptions &options, int n, const QString &svgPath)
     case ReadEnd::NoData:
     case ReadEnd::EndMarker:
     case ReadEnd::Bound:
+    case ReadEnd::NotAPosition:
+    case ReadEnd::Cut:
+    case ReadEnd::Unending:
+    case ReadEnd::Stopped:
         break;
     }
     if (!svgPath.isEmpty()) {
@@ -147,6 +150,19 @@ int writeUnit(const CliOptions &options, int n, const QStringList &lines)
     } catch (const SerialError &error) {
         progress.finish();
         err() << error.text() << Qt::endl;
+        // The clear goes out first: from then on the table is neither the old nor the new.
+        if (progress.done() == 0)
+            err() << QStringLiteral("table write broke off at its first command; table %1 on "
+                                    "the device may have been cleared")
+                         .arg(n)
+                  << Qt::endl;
+        else
+            err() << QStringLiteral("table write broke off after %1 of %2 commands; table %3 "
+                                    "on the device holds part of the positions")
+                         .arg(progress.done())
+                         .arg(progress.total())
+                         .arg(n)
+                  << Qt::endl;
         return ExitNoDevice;
     } catch (const LinkStopped &) {
         progress.finish();
@@ -220,6 +236,13 @@ int reload(const CliOptions &options, int n)
 int getSinglePosition(CliSession &session, int n)
 {
     const SinglePositionReadOutcome outcome = readSinglePosition(session.link, n, false);
+    if (readFailed(outcome.end)) {
+        err() << forErr(tableReadFaultText({outcome.lines, outcome.end, outcome.fault}, n,
+                                           QStringLiteral("ptp %1").arg(n),
+                                           session.link.port().portName()))
+              << Qt::endl;
+        return ExitRefused;
+    }
     if (outcome.position && !isPosition(*outcome.position)) {
         err() << QStringLiteral("ptp %1: the device listed '%2', which is not a position (%3)")
                      .arg(QString::number(n), escapedText(*outcome.position),
