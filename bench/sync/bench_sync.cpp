@@ -26,8 +26,7 @@
 namespace
 {
 
-const int kRepetitions =
-    qEnvironmentVariableIntValue("REPS") ? qEnvironmentVariableIntValue("REPS") : 20;
+constexpr int kRepetitions = 20;
 constexpr int kSpeed = 4;
 constexpr int kBusId = 3;
 const QString kIdent = QStringLiteral("VARO_M410_V20 0 2 5");
@@ -147,8 +146,6 @@ int main(int argc, char *argv[])
         << "  transactions   wall ms  sum RTT ms   ratio  overhead us/tx\n";
 
     for (const bool rs485 : {false, true}) {
-        if (qEnvironmentVariableIsSet("WINDOW_ONLY"))
-            break;
         Rig rig(rs485);
         if (!rig.open()) {
             out << "varo-sim did not start (set VARO_BIN_DIR to the folder holding it)\n";
@@ -201,11 +198,14 @@ int main(int argc, char *argv[])
                          // are shown when the window next handles its events.
                          QCoreApplication::processEvents();
                      },
-                     [&form](bool open) {
+                     [&form, &ui](bool open) {
                          if (open)
                              form.link().openAtSpeed(kSpeed);
                          else
                              form.link().close();
+                         // The scripted progress display keeps every report; a real one
+                         // keeps none, so the list does not grow from run to run.
+                         ui.progress.clear();
                      });
              })));
     return 0;
