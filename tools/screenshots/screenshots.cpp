@@ -2,7 +2,8 @@
 // connected in both languages to simulated controllers of three device profiles, with the
 // page-trigger page in both of its modes; the about box; and, in the Chinese window, a
 // backup as the user meets it: Qt's own Save As dialog, the progress window half-way,
-// the same window once Cancel is pressed, and the box that says what was done.
+// the same window once Cancel is pressed, and the box that says what was done; a bus scan;
+// and a second controller after a first, with commands typed into the log pane.
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
 #include "app/widgets/radio_group.h"
@@ -13,8 +14,8 @@
 #include "tools/sim_launcher/sim_launcher.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -100,10 +101,9 @@ bool shootScreen(const QWidget &window, const QString &file, int below = 0)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect frame = window.frameGeometry();
-    return screen && screen
-                         ->grabWindow(0, frame.x(), frame.y(), frame.width(),
-                                      frame.height() + below)
-                         .save(file);
+    return screen &&
+           screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height() + below)
+               .save(file);
 }
 
 // The real dialogs and progress window, with a hand that takes the pictures and answers
