@@ -25,7 +25,8 @@ void BackupController::showFileError(const QString &text)
 
 void BackupController::btnBackUpToFileClick()
 {
-    const QString path = m_ctx.ui.saveFileName(backupFileFilter(), backupFileSuffix());
+    const QString path =
+        m_ctx.ui.saveFileName(u"SaveDialog1"_s, backupFileFilter(), backupFileSuffix());
     if (path.isEmpty())
         return;
     BackupOutcome outcome;
@@ -58,7 +59,8 @@ void BackupController::btnBackUpToFileClick()
 
 void BackupController::btnBackUpFormFileClick()
 {
-    const QString path = m_ctx.ui.openFileName(backupFileFilter(), backupFileSuffix());
+    const QString path =
+        m_ctx.ui.openFileName(u"OpenDialog1"_s, backupFileFilter(), backupFileSuffix());
     if (path.isEmpty())
         return;
     const BackupFileRead file = readBackupFile(path);

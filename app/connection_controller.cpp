@@ -4,6 +4,7 @@
 #include "app/bilingual_message.h"
 #include "app/cancel_texts.h"
 #include "app/connection_controls.h"
+#include "app/controllers.h"
 #include "app/long_action.h"
 #include "app/profile_layout.h"
 #include "app/widgets/radio_group.h"
@@ -133,6 +134,7 @@ void ConnectionController::connect()
     }
     // Only a pick by the user changes the speed; this selection just reports it.
     m_ctx.names.get<QComboBox>(u"cbCmdSum"_s)->setCurrentIndex(outcome.speedIndex);
+    forgetVersion();
     adoptProfile(outcome.profile, outcome.message == DeviceMessage::VersionError);
 }
 
@@ -205,6 +207,7 @@ void ConnectionController::btnRs485SetClick()
     m_ctx.link.setRs485Id(busId);
     m_ctx.names.get<QLabel>(u"labRs485Set"_s)
         ->setText(busIdLabel(m_ctx.state.idLabelPrefix, busId));
+    forgetVersion();
     const BusIdOutcome outcome = selectBusId(m_ctx.link, busId);
     adoptProfile(outcome.profile, outcome.message == DeviceMessage::VersionError);
 }
@@ -293,6 +296,14 @@ void ConnectionController::btnRs485ScanClick()
     // As if typed: the ID is taken only when the user presses Set.
     m_ctx.names.get<QComboBox>(u"cbRs485Set"_s)
         ->setEditText(QString::number(outcome.units[std::size_t(chosen)].id));
+}
+
+// The version shown was another unit's: the field shows its caption until the version of
+// the unit now talked to is read.
+void ConnectionController::forgetVersion()
+{
+    if (m_ctx.controllers)
+        m_ctx.controllers->get<LanguageController>().applyCaption(u"edtVer"_s);
 }
 
 bool ConnectionController::rs485Selected() const

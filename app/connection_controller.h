@@ -35,6 +35,7 @@ private:
     void refreshPorts();
     // Shows the profile that an identification gave, reporting an unknown version.
     void adoptProfile(int profile, bool unknownVersion);
+    void forgetVersion();
     void showMessage(DeviceMessage message);
     bool rs485Selected() const;
     void showScanAllowed();

@@ -216,6 +216,17 @@ void LanguageController::applyTable(Language language)
     }
 }
 
+void LanguageController::applyCaption(const QString &control)
+{
+    QObject *target = m_ctx.names.object(control);
+    if (!target)
+        return;
+    for (const TextEntry &entry : textTable(currentLanguage())) {
+        if (entry.kind == TextKind::Caption && entry.control == control)
+            applyEntry(entry, target);
+    }
+}
+
 void LanguageController::applyEntry(const TextEntry &entry, QObject *control)
 {
     auto *widget = qobject_cast<QWidget *>(control);

@@ -26,6 +26,9 @@ public:
     // Chinese unless mmEnglish is checked and mmChinese is not.
     Language currentLanguage() const;
 
+    // Gives one control the caption that a switch to the current language gives it.
+    void applyCaption(const QString &control);
+
 private:
     // Qt's own texts (file dialogs, standard buttons, the edit fields' menus) follow the
     // window: Qt's Traditional Chinese catalogue while Chinese is selected, none for English.

@@ -6,6 +6,7 @@
 #include "app/controllers.h"
 #include "app/debug_password.h"
 #include "app/handler_table.h"
+#include "app/widgets/log_pane.h"
 #include "app/widgets/status_bar.h"
 #include "app/widgets/table_picture_strip.h"
 #include "link/named_port.h"
@@ -27,6 +28,9 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// Between the Clear button and the log's first line.
+constexpr int kGapBelowClear = 2;
 
 // The port the chosen name asks for, the system's or a server's on the network; the
 // system's port list is read while the window is being built, for the port box to show
@@ -107,8 +111,12 @@ void TForm1::buildFrame()
     strip->setObjectName(u"pbPtTable"_s);
     strip->setGeometry(8, 20, 96, 136);
     m_ctx.names.add(strip);
-    // The Clear button floats over the log and must stay above it.
-    control<QWidget>(u"btnUartListClear"_s)->raise();
+    // The Clear button floats over the log and must stay above it; the log's text starts
+    // below it, so that the button hides no line's end.
+    auto *clear = control<QWidget>(u"btnUartListClear"_s);
+    clear->raise();
+    auto *pane = control<LogPane>(u"mmUartList"_s);
+    pane->keepTextBelow(clear->geometry().bottom() + 1 - pane->y() + kGapBelowClear);
 }
 
 void TForm1::buildMenu()
@@ -168,6 +176,8 @@ void TForm1::buildComponents()
     };
     addDialog(u"OpenDialog1"_s, QFileDialog::AcceptOpen, u"TXT Files (*)"_s);
     addDialog(u"SaveDialog1"_s, QFileDialog::AcceptSave, u"TXT (*.txt)"_s);
+    // The traffic log's own, so that a log and a backup each keep their folder and name.
+    addDialog(u"dlgSaveLog"_s, QFileDialog::AcceptSave, u"LOG (*.log)"_s);
 }
 
 void TForm1::pcControlChange()

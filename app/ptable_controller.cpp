@@ -116,7 +116,9 @@ void PtableController::btnPtTableReadClick()
     const int n = selectedOutput();
     if (n == 0)
         return;
-    editor()->clear();
+    const bool showRead = !m_ctx.state.tableReadLeavesEditor;
+    if (showRead)
+        editor()->clear();
     const bool silent = m_ctx.state.silentTableTransfer;
     TableReadOutcome outcome;
     {
@@ -126,7 +128,8 @@ void PtableController::btnPtTableReadClick()
         outcome = readTable(m_ctx.link, n, silent, action.report(),
                             silent ? StopRequest() : action.stopRequest());
     }
-    editor()->setPlainText(tableText(outcome.lines));
+    if (showRead)
+        editor()->setPlainText(tableText(outcome.lines));
     showMessages(outcome.messages);
     if (outcome.end == ReadEnd::Stopped)
         m_ctx.ui.messageBox(cancel_text::caption(),

@@ -136,6 +136,9 @@ QString QtUserInterface::runFileDialog(const QString &name, const QString &filte
     QFileDialog *dialog = form ? form->control<QFileDialog>(name) : nullptr;
     if (!dialog)
         return {};
+    // Qt names the sidebar's places when they are set and not again when the language
+    // changes: set anew, they are named in the window's language of the moment.
+    dialog->setSidebarUrls(dialog->sidebarUrls());
     if (!filter.isEmpty())
         dialog->setNameFilters(nameFilters(filter));
     dialog->setDefaultSuffix(defaultSuffix);
@@ -151,14 +154,16 @@ QString QtUserInterface::runFileDialog(const QString &name, const QString &filte
     return dialog->selectedFiles().constFirst();
 }
 
-QString QtUserInterface::openFileName(const QString &filter, const QString &defaultSuffix)
+QString QtUserInterface::openFileName(const QString &dialog, const QString &filter,
+                                      const QString &defaultSuffix)
 {
-    return runFileDialog(u"OpenDialog1"_s, filter, defaultSuffix);
+    return runFileDialog(dialog, filter, defaultSuffix);
 }
 
-QString QtUserInterface::saveFileName(const QString &filter, const QString &defaultSuffix)
+QString QtUserInterface::saveFileName(const QString &dialog, const QString &filter,
+                                      const QString &defaultSuffix)
 {
-    return runFileDialog(u"SaveDialog1"_s, filter, defaultSuffix);
+    return runFileDialog(dialog, filter, defaultSuffix);
 }
 
 QString QtUserInterface::askPassword()

@@ -25,8 +25,10 @@ public:
                       Buttons buttons) override;
     void messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
                                const QStringList &details) override;
-    QString openFileName(const QString &filter, const QString &defaultSuffix) override;
-    QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
+    QString openFileName(const QString &dialog, const QString &filter,
+                         const QString &defaultSuffix) override;
+    QString saveFileName(const QString &dialog, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString askPassword() override;
     void showStatusList(const QString &caption, const QString &heading, const QStringList &lines,
                         const QString &buttonCaption) override;

@@ -53,6 +53,7 @@ void TrafficLogController::copyLog()
     auto *pane = m_ctx.names.get<LogPane>(u"mmUartList"_s);
     if (!pane)
         return;
+    pane->showPendingLines();
     const QString selected =
         pane->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n');
     QGuiApplication::clipboard()->setText(selected.isEmpty() ? pane->toPlainText() : selected);
@@ -60,8 +61,8 @@ void TrafficLogController::copyLog()
 
 void TrafficLogController::saveLog()
 {
-    const QString path =
-        m_ctx.ui.saveFileName(u"LOG Files|*.log|TXT Files|*.txt|ALL Files|*.*"_s, u"log"_s);
+    const QString path = m_ctx.ui.saveFileName(
+        u"dlgSaveLog"_s, u"LOG Files|*.log|TXT Files|*.txt|ALL Files|*.*"_s, u"log"_s);
     if (path.isEmpty())
         return;
     const SaveOutcome saved = saveFileBytes(path, trafficLogFileBytes(m_ctx.log));

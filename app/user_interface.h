@@ -33,10 +33,13 @@ public:
     virtual void messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
                                        const QStringList &details) = 0;
 
-    // The chosen path, or an empty text when the user cancelled. filter uses the
-    // "Description|pattern|Description|pattern" form; defaultSuffix has no dot.
-    virtual QString openFileName(const QString &filter, const QString &defaultSuffix) = 0;
-    virtual QString saveFileName(const QString &filter, const QString &defaultSuffix) = 0;
+    // The chosen path, or an empty text when the user cancelled. dialog names the window's
+    // file dialog to show, which proposes the folder and name of its own last use. filter
+    // uses the "Description|pattern|Description|pattern" form; defaultSuffix has no dot.
+    virtual QString openFileName(const QString &dialog, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
+    virtual QString saveFileName(const QString &dialog, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
 
     // Shows the password dialog modally and returns its entry after it closed, however
     // it was closed; the entry never holds an upper-case letter.

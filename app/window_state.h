@@ -29,6 +29,9 @@ struct WindowState {
     bool ptmUpdating = false;
     // While set, table reads show no boxes and table writes no completion box.
     bool silentTableTransfer = false;
+    // While set, a table read leaves the table page's editor as it is: the synchronisation's
+    // reads, after which the selection of PT1 shows its table.
+    bool tableReadLeavesEditor = false;
     // Set while a long action (synchronisation, backup, restore, table transfer) runs. The
     // progress display lets events through between the action's steps, so the position
     // poll and the self-test step of the periodic timer and the single pulse's timer skip

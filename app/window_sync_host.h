@@ -3,6 +3,7 @@
 #include "backup/sync_steps.h"
 
 struct AppContext;
+class RadioGroup;
 
 // The synchronisation's table and PT-mode steps in the window: each table is transferred
 // by the table page after its output is selected, silently, and the PT mode goes through
@@ -19,8 +20,11 @@ public:
     void writePtMode() override;
 
 private:
+    RadioGroup *selector() const;
     // Selecting another output runs the selector's handler, which loads its stored table.
     void selectOutput(int n);
 
     AppContext &m_ctx;
+    // The table page has not shown what the reads brought.
+    bool m_pageBehind = false;
 };

@@ -3,8 +3,9 @@
 # languages disconnected, and both languages connected to simulated profiles 0, 4 and 9
 # (the page-trigger page in both of its modes), the about box, and a backup in the Chinese
 # window: Qt's own Save As dialog, the progress window half-way and after Cancel, and the
-# box that follows; a bus scan with the list of units found, in both languages. Pictures
-# of an earlier run are replaced.
+# box that follows; a bus scan with the list of units found, in both languages; a second
+# controller after a first, with commands typed into the log pane and a saved log's note,
+# in both languages. Pictures of an earlier run are replaced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-docs/screenshots}"

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
+class StatusPanel;
 
-// A status bar of fixed-width text panels that reports double clicks anywhere on it.
+// A status bar of fixed-width text panels that reports double clicks anywhere on it. A
+// text longer than the visible part of its panel is cut with "…" there and shown whole in
+// the panel's tooltip.
 class StatusBar : public QWidget
 {
     Q_OBJECT
@@ -13,6 +15,7 @@ public:
     StatusBar(const QList<int> &panelWidths, QWidget *parent = nullptr);
 
     int panelCount() const { return int(m_panels.size()); }
+    // The whole text, however much of it the panel shows.
     QString panelText(int index) const;
     void setPanelText(int index, const QString &text);
 
@@ -22,7 +25,8 @@ signals:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QList<QLabel *> m_panels;
+    QList<StatusPanel *> m_panels;
 };

@@ -16,9 +16,18 @@ TablePictureStrip::TablePictureStrip(QPlainTextEdit *editor, QWidget *parent)
 
 void TablePictureStrip::follow()
 {
-    // The lines as a table write takes them from the editor.
-    m_picture = tablePicture(tableLines(m_editor->toPlainText()));
+    m_stale = true;
     update();
+}
+
+const TablePicture &TablePictureStrip::picture() const
+{
+    if (m_stale) {
+        // The lines as a table write takes them from the editor.
+        m_picture = tablePicture(tableLines(m_editor->toPlainText()));
+        m_stale = false;
+    }
+    return m_picture;
 }
 
 bool TablePictureStrip::eventFilter(QObject *watched, QEvent *event)
@@ -31,6 +40,7 @@ bool TablePictureStrip::eventFilter(QObject *watched, QEvent *event)
 
 void TablePictureStrip::paintEvent(QPaintEvent *)
 {
+    const TablePicture &shown = picture();
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
     const int textHeight = metrics.height();
@@ -40,36 +50,36 @@ void TablePictureStrip::paintEvent(QPaintEvent *)
     // The axis runs between the two end labels; the count of other lines sits below.
     const int axisX = 12;
     const int top = textHeight + 2;
-    const int countRoom = m_picture.notPositions > 0 ? textHeight + 2 : 0;
+    const int countRoom = shown.notPositions > 0 ? textHeight + 2 : 0;
     const int bottom = height() - textHeight - 2 - countRoom;
     if (bottom <= top)
         return;
 
-    if (m_picture.ticks.empty() && m_picture.notPositions == 0)
+    if (shown.ticks.empty() && shown.notPositions == 0)
         return;
     painter.setPen(ink);
     painter.drawLine(axisX, top, axisX, bottom);
     const int labelWidth = width() - 2;
     painter.drawText(QRect(1, 0, labelWidth, textHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(m_picture.highLabel, Qt::ElideRight, labelWidth));
+                     metrics.elidedText(shown.highLabel, Qt::ElideRight, labelWidth));
     painter.drawText(QRect(1, bottom + 2, labelWidth, textHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(m_picture.lowLabel, Qt::ElideRight, labelWidth));
+                     metrics.elidedText(shown.lowLabel, Qt::ElideRight, labelWidth));
 
     // Plain ticks first, so that a marked one at the same height is not painted over.
     for (const bool marked : {false, true}) {
         painter.setPen(QPen(marked ? red : ink, marked ? 2 : 1));
-        for (const TablePictureTick &tick : m_picture.ticks) {
+        for (const TablePictureTick &tick : shown.ticks) {
             if (tick.marked() != marked)
                 continue;
             const int y = bottom - int(tick.at * (bottom - top) + 0.5);
             painter.drawLine(axisX - 6, y, axisX + (marked ? 14 : 6), y);
         }
     }
-    if (m_picture.notPositions > 0) {
+    if (shown.notPositions > 0) {
         painter.setPen(red);
         painter.drawText(QRect(1, height() - textHeight, labelWidth, textHeight),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(QStringLiteral(u"×%1").arg(m_picture.notPositions),
+                         metrics.elidedText(QStringLiteral(u"×%1").arg(shown.notPositions),
                                             Qt::ElideRight, labelWidth));
     }
 }

@@ -16,7 +16,8 @@ class TablePictureStrip : public QWidget
 public:
     TablePictureStrip(QPlainTextEdit *editor, QWidget *parent = nullptr);
 
-    const TablePicture &picture() const { return m_picture; }
+    // The picture of the editor's lines as they stand.
+    const TablePicture &picture() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -26,5 +27,8 @@ private:
     void follow();
 
     QPlainTextEdit *m_editor;
-    TablePicture m_picture;
+    // Drawn anew when next looked at: a synchronisation fills the editor many times
+    // before the window is painted once.
+    mutable TablePicture m_picture;
+    mutable bool m_stale = true;
 };

@@ -191,12 +191,21 @@ int main(int argc, char *argv[])
     auto *button = form.control<QPushButton>(QStringLiteral("btnSynDriverToUi"));
     printRow(out, QStringLiteral("Device→UI in the window, RS232"), fastest(repeat([&] {
                  return measure(
-                     sim, [&] { form.runNamedHandler(QStringLiteral("btnSynClick"), button); },
-                     [&form](bool open) {
+                     sim,
+                     [&] {
+                         form.runNamedHandler(QStringLiteral("btnSynClick"), button);
+                         // Until the window has shown what was read: the log pane's lines
+                         // are shown when the window next handles its events.
+                         QCoreApplication::processEvents();
+                     },
+                     [&form, &ui](bool open) {
                          if (open)
                              form.link().openAtSpeed(kSpeed);
                          else
                              form.link().close();
+                         // The scripted progress display keeps every report; a real one
+                         // keeps none, so the list does not grow from run to run.
+                         ui.progress.clear();
                      });
              })));
     return 0;

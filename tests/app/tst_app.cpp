@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -36,6 +37,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimeZone>
 #include <QTimer>
@@ -178,6 +180,12 @@ private slots:
     void logMenuCopiesAndClears();
     void logFileAppendsTheTrafficAfterAHeadLine();
     void logFileThatCannotBeWrittenIsToldOnce();
+    void logTextStaysClearOfTheClearButton();
+    void statusMessagesAreShownWhole_data();
+    void statusMessagesAreShownWhole();
+    void logSaveNoteIsShownWhole();
+    void fileDialogFollowsTheLanguage();
+    void eachFileDialogKeepsItsOwnPlace();
     void logFileOnAFifoWithoutReaderIsToldOnce();
     void allFilesFilterShowsEveryFile_data();
     void allFilesFilterShowsEveryFile();
@@ -600,6 +608,9 @@ void TestApp::logPaneFollowsTheTrafficLog()
     auto *pane = m_form->control<QPlainTextEdit>(u"mmUartList"_s);
     m_form->trafficLog().logLine(u"ver"_s);
     m_form->trafficLog().logLine(u"VARO_K410 V0.2.5"_s);
+    // Shown together once the window handles its events.
+    QCOMPARE(pane->toPlainText(), QString());
+    QCoreApplication::processEvents();
     QCOMPARE(pane->toPlainText(), u"ver\nVARO_K410 V0.2.5"_s);
 
     // Typed keys stay in the pane as ordinary editing and reach the log model.
@@ -705,6 +716,7 @@ void TestApp::logMenuCopiesAndClears()
     QGuiApplication::clipboard()->clear();
     logMenuEntry(*m_form, u"miLogCopy"_s)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"ver\nVARO_K410 0 2 5"_s);
+    QCOMPARE(pane->toPlainText(), u"ver\nVARO_K410 0 2 5"_s);
 
     QTextCursor cursor = pane->textCursor();
     cursor.setPosition(0);
@@ -772,6 +784,279 @@ void TestApp::logFileThatCannotBeWrittenIsToldOnce()
     // The window goes on: the lines are in the log and the pane.
     QCOMPARE(m_form->trafficLog().lines(), (QStringList{u"ver"_s, u"VARO_K410 0 2 5"_s}));
     QVERIFY(m_ui->boxes.isEmpty());
+}
+
+void TestApp::logTextStaysClearOfTheClearButton()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    auto *pane = m_form->control<QPlainTextEdit>(u"mmUartList"_s);
+    auto *clear = m_form->control<QWidget>(u"btnUartListClear"_s);
+    QWidget *client = m_form->centralWidget();
+    const QRect button(clear->mapTo(client, QPoint()), clear->size());
+    const QString longLine = u"VARO_M410_V20 0 2 5 "_s.repeated(8);
+    m_form->trafficLog().logLine(longLine);
+    m_form->trafficLog().logLine(u"OK"_s);
+    QTest::keyClicks(pane, u"ver"_s);
+    QCOMPARE(pane->document()->blockCount(), 3);
+    for (QTextBlock block = pane->document()->firstBlock(); block.isValid(); block = block.next()) {
+        QTextCursor start(block);
+        QTextCursor end(block);
+        end.movePosition(QTextCursor::EndOfBlock);
+        // The part of the line that the pane draws, in the window's client area.
+        const QRect drawn =
+            QRect(pane->cursorRect(start).topLeft(), pane->cursorRect(end).bottomRight())
+                .intersected(pane->viewport()->rect());
+        QVERIFY2(!drawn.isEmpty(), qPrintable(block.text()));
+        const QRect inClient(pane->viewport()->mapTo(client, drawn.topLeft()), drawn.size());
+        QVERIFY2(!inClient.intersects(button), qPrintable(block.text()));
+    }
+    // The Clear button still floats over the pane, on top and usable.
+    QVERIFY(QRect(pane->mapTo(client, QPoint()), pane->size()).contains(button));
+    QCOMPARE(client->childAt(button.center()), clear);
+}
+
+namespace
+{
+
+// Whether a status-bar panel shows text whole, or cut with "…" where its visible part
+// ends and whole in its tooltip, at the design's width.
+void checkPanelShowsWhole(StatusBar &bar, int panel, const QString &text)
+{
+    static const int designWidths[] = {200, 200, 400};
+    const QList<QLabel *> panels = bar.findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(panels.size(), 3);
+    QLabel *label = panels.at(panel);
+    QCOMPARE(label->width(), designWidths[panel]);
+    QCOMPARE(bar.panelText(panel), text);
+    // As QLabel draws it: inside the frame, after half an x, up to the bar's right edge.
+    const QRect visible =
+        label->contentsRect().intersected(QRect(label->mapFrom(&bar, QPoint()), bar.size()));
+    const int room = visible.width() - label->fontMetrics().horizontalAdvance(u'x') / 2;
+    const QString shown = label->text();
+    QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= room, qPrintable(shown));
+    if (shown == text) {
+        QVERIFY(label->toolTip().isEmpty());
+        return;
+    }
+    QVERIFY2(shown.endsWith(u'…') && text.startsWith(shown.chopped(1)), qPrintable(shown));
+    QCOMPARE(label->toolTip(), text);
+}
+
+} // namespace
+
+void TestApp::statusMessagesAreShownWhole_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short command") << 0 << u"sum 3"_s;
+    QTest::newRow("short reply") << 1 << u"OK"_s;
+    QTest::newRow("long reply") << 1 << u"UART Change Done, the port reopens at 57600 baud"_s;
+    QTest::newRow("short note") << 2 << u"VARO setting utility"_s;
+    QTest::newRow("long note") << 2
+                               << u"/dev/ttyUSB0 已移除，改選 /dev/ttyUSB1 · /dev/ttyUSB0 is gone, "
+                                  u"/dev/ttyUSB1 selected"_s;
+}
+
+void TestApp::statusMessagesAreShownWhole()
+{
+    QFETCH(int, panel);
+    QFETCH(QString, text);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    auto *bar = m_form->control<StatusBar>(u"StatusBar1"_s);
+    bar->setPanelText(panel, text);
+    checkPanelShowsWhole(*bar, panel, text);
+    // A shorter text after a cut one is shown whole, without the old tooltip.
+    bar->setPanelText(panel, u"OK"_s);
+    checkPanelShowsWhole(*bar, panel, u"OK"_s);
+}
+
+void TestApp::logSaveNoteIsShownWhole()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"traffic-of-the-line-3-controller.log"_s);
+    m_ui->saveNames = {path};
+    m_form->trafficLog().logLine(u"ver"_s);
+    logMenuEntry(*m_form, u"miLogSave"_s)->trigger();
+    QVERIFY(QFile::exists(path));
+    auto *bar = m_form->control<StatusBar>(u"StatusBar1"_s);
+    QVERIFY2(bar->panelText(2).contains(path), qPrintable(bar->panelText(2)));
+    checkPanelShowsWhole(*bar, 2, bar->panelText(2));
+    QCOMPARE(bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).at(2)->toolTip(),
+             bar->panelText(2));
+}
+
+namespace
+{
+
+// Qt's own file dialogs of the window; every other box and window is only counted.
+class RealFileDialogs : public QtUserInterface
+{
+public:
+    int shown = 0;
+
+    Button messageBox(const QString &, const QString &, Icon, Buttons) override
+    {
+        ++shown;
+        return Ok;
+    }
+    void messageBoxWithDetails(const QString &, const QString &, Icon, const QStringList &) override
+    {
+        ++shown;
+    }
+    void showStatusList(const QString &, const QString &, const QStringList &,
+                        const QString &) override
+    {
+        ++shown;
+    }
+    void showProgress(const QString &, int, int, bool) override {}
+    bool cancelRequested() override { return false; }
+    void endProgress() override {}
+};
+
+// What a file dialog proposed when it opened, and the texts it showed.
+struct DialogVisit {
+    QString name;
+    QString folder;
+    QString fileName;
+    QStringList texts;
+};
+
+// Every text a file dialog shows of its own: titles, labels, buttons, lists, the places
+// of its sidebar, the column heads and the menu entries. The folder's files are not.
+QStringList fileDialogTexts(QFileDialog *dialog)
+{
+    QStringList texts{dialog->windowTitle()};
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts << label->text();
+    for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        texts << button->text() << button->toolTip();
+    for (const QComboBox *combo : dialog->findChildren<QComboBox *>()) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    }
+    if (const auto *sidebar = dialog->findChild<QAbstractItemView *>(u"sidebar"_s)) {
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+            texts << sidebar->model()->index(row, 0).data().toString();
+    }
+    for (const QHeaderView *header : dialog->findChildren<QHeaderView *>()) {
+        for (int section = 0; section < header->count(); ++section)
+            texts << header->model()->headerData(section, header->orientation()).toString();
+    }
+    for (const QAction *action : dialog->findChildren<QAction *>())
+        texts << action->text();
+    return texts;
+}
+
+bool holdsChinese(const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        for (const QChar ch : text) {
+            if (ch.script() == QChar::Script_Han)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Answers the file dialog that opens next: notes what it proposes, then chooses path, or
+// cancels when path is empty.
+void answerNextFileDialog(DialogVisit &visit, const QString &path)
+{
+    QTimer::singleShot(0, [&visit, path] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        visit.name = dialog->objectName();
+        visit.folder = dialog->directory().absolutePath();
+        if (const auto *edit = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s))
+            visit.fileName = edit->text();
+        visit.texts = fileDialogTexts(dialog);
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+} // namespace
+
+// After a use in Chinese, the English window's dialog shows no Chinese, and the other way
+// round; the folder it lists is empty, so that only the dialog's own texts count.
+void TestApp::fileDialogFollowsTheLanguage()
+{
+    // One window at a time: each keeps Qt's Chinese texts while it shows Chinese.
+    m_form.reset();
+    RealFileDialogs ui;
+    TForm1 form(ui, new ScriptedPort);
+    ui.setWindows(&form, nullptr, nullptr, nullptr);
+    QTemporaryDir empty;
+    form.control<QFileDialog>(u"dlgSaveLog"_s)->setDirectory(empty.path());
+    for (const QString &language :
+         {u"mmChinese"_s, u"mmEnglish"_s, u"mmChinese"_s, u"mmEnglish"_s}) {
+        form.control<QAction>(language)->trigger();
+        DialogVisit visit;
+        answerNextFileDialog(visit, {});
+        logMenuEntry(form, u"miLogSave"_s)->trigger();
+        QCOMPARE(visit.name, u"dlgSaveLog"_s);
+        QVERIFY(!visit.texts.isEmpty());
+        QVERIFY2(holdsChinese(visit.texts) == (language == u"mmChinese"_s),
+                 qPrintable(language + u": "_s + visit.texts.join(u" | "_s)));
+    }
+}
+
+// Each file dialog proposes the folder and name of its own last use, whatever another
+// dialog chose in between.
+void TestApp::eachFileDialogKeepsItsOwnPlace()
+{
+    m_form.reset();
+    RealFileDialogs ui;
+    TForm1 form(ui, new ScriptedPort);
+    ui.setWindows(&form, nullptr, nullptr, nullptr);
+    QTemporaryDir logs;
+    QTemporaryDir backups;
+    QTemporaryDir restores;
+    const QString logPath = logs.filePath(u"traffic-en.log"_s);
+    const QString backupPath = backups.filePath(u"backup-zh-full.txt"_s);
+    const QString restorePath = restores.filePath(u"golden.txt"_s);
+    {
+        QFile golden(restorePath);
+        QVERIFY(golden.open(QIODevice::WriteOnly));
+        golden.write("si0 0\r\n");
+    }
+    BackupController &backup = form.controller<BackupController>();
+    const auto saveLog = [&form] { logMenuEntry(form, u"miLogSave"_s)->trigger(); };
+    const auto saveBackup = [&backup] { backup.btnBackUpToFileClick(); };
+    const auto restore = [&backup] { backup.btnBackUpFormFileClick(); };
+    const struct {
+        std::function<void()> open;
+        QString path;
+    } uses[] = {{saveLog, logPath}, {saveBackup, backupPath}, {restore, restorePath}};
+    for (const auto &use : uses) {
+        DialogVisit visit;
+        answerNextFileDialog(visit, use.path);
+        use.open();
+        QVERIFY(!visit.name.isEmpty());
+        // A first use may start in the folder another dialog was left in, not with its name.
+        for (const auto &other : uses) {
+            QVERIFY2(!visit.fileName.contains(QFileInfo(other.path).completeBaseName()),
+                     qPrintable(visit.fileName));
+        }
+    }
+    QVERIFY(QFile::exists(logPath));
+    QVERIFY(QFile::exists(backupPath));
+    for (const auto &use : uses) {
+        DialogVisit visit;
+        answerNextFileDialog(visit, {});
+        use.open();
+        QCOMPARE(visit.folder, QFileInfo(use.path).absolutePath());
+        QCOMPARE(visit.fileName, QFileInfo(use.path).fileName());
+    }
 }
 
 void TestApp::logFileOnAFifoWithoutReaderIsToldOnce()
@@ -842,7 +1127,7 @@ void TestApp::allFilesFilterShowsEveryFile()
         view->setCurrentIndex(view->model()->index(row, 0, folderIndex));
         static_cast<QDialog *>(dialog)->accept();
     });
-    const QString chosenPath = qtUi.openFileName(filter, u"txt"_s);
+    const QString chosenPath = qtUi.openFileName(u"OpenDialog1"_s, filter, u"txt"_s);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(chosenPath, listed ? folder.filePath(u"backup"_s) : QString());
@@ -859,7 +1144,8 @@ void TestApp::fileDialogsAreMadeOnFirstLookUpAndKept()
         QFileDialog::AcceptMode mode;
         QFileDialog::FileMode files;
     } dialogs[] = {{u"OpenDialog1"_s, QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
-                   {u"SaveDialog1"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile}};
+                   {u"SaveDialog1"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile},
+                   {u"dlgSaveLog"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile}};
     for (const auto &expected : dialogs) {
         auto *dialog = m_form->control<QFileDialog>(expected.name);
         QVERIFY2(dialog, qPrintable(expected.name));
@@ -871,7 +1157,7 @@ void TestApp::fileDialogsAreMadeOnFirstLookUpAndKept()
         QCOMPARE(m_form->control<QFileDialog>(expected.name), dialog);
         QCOMPARE(m_form->context().names.object(expected.name), dialog);
     }
-    QCOMPARE(m_form->findChildren<QFileDialog *>().size(), 2);
+    QCOMPARE(m_form->findChildren<QFileDialog *>().size(), 3);
 }
 
 namespace

@@ -251,6 +251,7 @@ private slots:
         QTest::newRow("UI→Device inside table 2") << true << u"ptw 2 "_s;
         QTest::newRow("UI→Device at table 3's clear line") << true << u"ptc 3"_s;
         QTest::newRow("Device→UI at a parameter") << false << u"isp"_s;
+        QTest::newRow("Device→UI inside table 1") << false << u"ptr 1"_s;
         QTest::newRow("Device→UI inside table 2") << false << u"ptr 2"_s;
     }
     void cancelledSynchronisationStopsAfterAStep()
@@ -289,6 +290,10 @@ private slots:
         while (stepEnds.at(step) <= at)
             ++step;
 
+        // Lines typed into the table page and not written: a read replaces them.
+        auto *editor = w.get<QPlainTextEdit>(u"memPtTable"_s);
+        if (!toDevice)
+            editor->setPlainText(u"999"_s);
         w.markSent();
         w.ui.progress.clear();
         w.ui.boxes.clear();
@@ -311,6 +316,12 @@ private slots:
                 QCOMPARE(cut.filter(writes).size(), whole.filter(writes).size());
         }
         QVERIFY(!toDevice || whole.filter(QRegularExpression(u"^ptw 2 "_s)).size() == 3);
+        // The table page shows PT1 and, once a table was read, the table read for it.
+        QCOMPARE(w.get<RadioGroup>(u"rgPageTriggerTableSelect"_s)->itemIndex(), 0);
+        if (!toDevice)
+            QCOMPARE(editor->toPlainText(), cut.contains(u"ptr 1"_s)
+                                                ? w.form.state().pageTables[0].join(u'\n')
+                                                : u"999"_s);
     }
 
     void refusedTableWriteShowsItsBoxAndGoesOn()

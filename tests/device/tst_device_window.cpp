@@ -305,6 +305,64 @@ private slots:
         QCOMPARE(w.shown(u"gbPto"_s), profile == 9);
     }
 
+    // Connecting to another controller, or choosing another unit on the bus, shows no
+    // version of the one before: the field shows the language's caption until the version
+    // is read again. A disconnect leaves it as it was.
+    void versionFieldForgetsTheLastController_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Chinese") << false << u"版本:"_s;
+        QTest::newRow("English") << true << u"Version:"_s;
+    }
+    void versionFieldForgetsTheLastController()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, caption);
+        SimProcess first({u"--ident"_s, u"VARO_M410_V20 0 2 5"_s});
+        SimProcess second({u"--ident"_s, u"VARO_K410 0 2 5"_s});
+        ScriptedUserInterface ui;
+        TForm1 form(ui, nullptr, {first.path(), second.path()});
+        if (english)
+            form.control<QAction>(u"mmEnglish"_s)->trigger();
+        auto *version = form.control<QLineEdit>(u"edtVer"_s);
+        auto *connectButton = form.control<QPushButton>(u"btnComport"_s);
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QVERIFY(form.link().connected());
+        QTest::mouseClick(form.control<QPushButton>(u"btnVer"_s), Qt::LeftButton);
+        QCOMPARE(version->text(), u"版本:VARO_M410_V20 0 2 5"_s);
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QVERIFY(!form.link().connected());
+        QCOMPARE(version->text(), u"版本:VARO_M410_V20 0 2 5"_s);
+
+        form.control<QComboBox>(u"cbComport"_s)->setCurrentIndex(1);
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QVERIFY(form.link().connected());
+        QCOMPARE(version->text(), caption);
+        QTest::mouseClick(form.control<QPushButton>(u"btnVer"_s), Qt::LeftButton);
+        QCOMPARE(version->text(), u"版本:VARO_K410 0 2 5"_s);
+        QVERIFY(ui.boxes.isEmpty());
+    }
+
+    void versionFieldForgetsTheLastUnitOnTheBus()
+    {
+        Window w({u"--rs485"_s, u"--unit"_s, u"1=VARO_K410 0 2 5"_s, u"--unit"_s,
+                  u"4=VARO_M410_V20 0 2 5"_s});
+        w.get<RadioGroup>(u"rgComport"_s)->setItemIndex(1);
+        w.click(u"btnComport"_s);
+        QVERIFY(w.form->link().connected());
+        w.click(u"btnRs485Set"_s);
+        w.click(u"btnVer"_s);
+        auto *version = w.get<QLineEdit>(u"edtVer"_s);
+        QCOMPARE(version->text(), u"版本:VARO_K410 0 2 5"_s);
+        w.get<QComboBox>(u"cbRs485Set"_s)->setCurrentIndex(3);
+        w.click(u"btnRs485Set"_s);
+        QCOMPARE(w.form->state().profileIndex, 9);
+        QCOMPARE(version->text(), u"版本:"_s);
+        w.click(u"btnVer"_s);
+        QCOMPARE(version->text(), u"版本:VARO_M410_V20 0 2 5"_s);
+    }
+
     void busIdThatIsNotANumber()
     {
         Window w(new ScriptedPort);

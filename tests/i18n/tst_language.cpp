@@ -37,8 +37,8 @@ public:
     void messageBoxWithDetails(const QString &, const QString &, Icon, const QStringList &) override
     {
     }
-    QString openFileName(const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString askPassword() override { return {}; }
     void showStatusList(const QString &, const QString &, const QStringList &,
                         const QString &) override

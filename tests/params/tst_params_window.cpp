@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -266,6 +267,55 @@ private slots:
         QTest::keyClicks(w.pane(), u"x"_s);
         QTest::keyClick(w.pane(), Qt::Key_Return);
         QCOMPARE(w.scripted->written, QList<QByteArray>{"x"});
+    }
+
+    // The pane as a terminal: a typed line starts on a line of its own, and its answer
+    // follows on the next line without an empty line between; the pane shows the lines
+    // of the log model, whatever was typed.
+    void logPaneIsATerminal_data()
+    {
+        QTest::addColumn<bool>("caretAtStart");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typed after a reply")
+            << false << QStringList{u"idn"_s} << u"VARO\r\n"_s << u"fsp\nOK\nidn\nVARO"_s;
+        QTest::newRow("caret moved into an earlier line")
+            << true << QStringList{u"idn"_s} << u"VARO\r\n"_s << u"fsp\nOK\nidn\nVARO"_s;
+        QTest::newRow("two lines before their answers")
+            << false << QStringList{u"ifp"_s, u"mul"_s} << u"2500\r\n3\r\n"_s
+            << u"fsp\nOK\nifp\nmul\n2500\n3"_s;
+        QTest::newRow("Enter alone")
+            << false << QStringList{QString()} << u"ERR\r\n"_s << u"fsp\nOK\n\nERR"_s;
+    }
+    void logPaneIsATerminal()
+    {
+        QFETCH(bool, caretAtStart);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, answers);
+        QFETCH(QString, shown);
+        ScriptedWindow w;
+        w.open();
+        w.scripted->replies = {"OK\r\n"};
+        w.press(u"btnSetClick"_s, u"btnFsp"_s);
+        if (caretAtStart)
+            w.pane()->moveCursor(QTextCursor::Start);
+        for (const QString &line : typed) {
+            QTest::keyClicks(w.pane(), line);
+            QTest::keyClick(w.pane(), Qt::Key_Return);
+        }
+        w.arrive(answers.toLatin1());
+        // The pane shows the answers once the window handles its events.
+        QTRY_COMPARE(w.pane()->toPlainText(), shown);
+        QCOMPARE(w.log().join(u'\n'), shown);
+        // What is sent is what was typed, a line for each Enter.
+        QList<QByteArray> sent{"fsp"};
+        for (const QString &line : typed)
+            sent.append(line.toLatin1());
+        QCOMPARE(w.scripted->written, sent);
+        // A backspace before anything is typed leaves the answer whole.
+        QTest::keyClick(w.pane(), Qt::Key_Backspace);
+        QCOMPARE(w.pane()->toPlainText(), shown);
     }
 
     void unsolicitedLines()

@@ -2,7 +2,8 @@
 // connected in both languages to simulated controllers of three device profiles, with the
 // page-trigger page in both of its modes; the about box; and, in the Chinese window, a
 // backup as the user meets it: Qt's own Save As dialog, the progress window half-way,
-// the same window once Cancel is pressed, and the box that says what was done.
+// the same window once Cancel is pressed, and the box that says what was done; a bus scan;
+// and a second controller after a first, with commands typed into the log pane.
 #include "app/main_window.h"
 #include "app/qt_user_interface.h"
 #include "app/widgets/radio_group.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +23,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -30,6 +34,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolTip>
 
 namespace
 {
@@ -90,13 +95,15 @@ void settleFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The part of the virtual screen where the window is, with whatever stands over it.
-bool shootScreen(const QWidget &window, const QString &file)
+// The part of the virtual screen where the window is, with whatever stands over it, and
+// below it as far as below reaches (a tooltip of the status bar opens there).
+bool shootScreen(const QWidget &window, const QString &file, int below = 0)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect frame = window.frameGeometry();
     return screen &&
-           screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
+           screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height() + below)
+               .save(file);
 }
 
 // The real dialogs and progress window, with a hand that takes the pictures and answers
@@ -124,9 +131,10 @@ public:
         return names;
     }
 
-    QString saveFileName(const QString &filter, const QString &defaultSuffix) override
+    QString saveFileName(const QString &dialogName, const QString &filter,
+                         const QString &defaultSuffix) override
     {
-        auto *dialog = m_form->control<QFileDialog>(QStringLiteral("SaveDialog1"));
+        auto *dialog = m_form->control<QFileDialog>(dialogName);
         dialog->setDirectory(QFileInfo(m_savePath).absolutePath());
         QTimer::singleShot(0, dialog, [this, dialog] {
             settleFor(600);
@@ -142,7 +150,7 @@ public:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        return QtUserInterface::saveFileName(filter, defaultSuffix);
+        return QtUserInterface::saveFileName(dialogName, filter, defaultSuffix);
     }
 
     void showProgress(const QString &action, int done, int total, bool cancellable) override
@@ -311,6 +319,82 @@ bool shootBusScan(const QString &dir, const QString &language)
     return ok;
 }
 
+// Keys typed into the log pane as by hand, each line ended by Enter.
+void typeLines(QWidget *pane, const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        for (const QChar ch : line) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(pane, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(pane, &enter);
+        settleFor(300);
+    }
+}
+
+// A second controller after a first, in the window's language: the version field right
+// after connecting to the second, the log pane with commands typed into it and their
+// answers, and the status bar after the log is saved, with the whole note in its tooltip.
+bool shootSecondController(const QString &dir, const QString &language)
+{
+    QTextStream err(stderr);
+    SimLauncher first;
+    SimLauncher second;
+    QString error;
+    if (!first.start(QCoreApplication::applicationDirPath(),
+                     {QStringLiteral("--ident"), QStringLiteral("VARO_M410_V20 0 2 5")}, &error) ||
+        !second.start(QCoreApplication::applicationDirPath(),
+                      {QStringLiteral("--ident"), QStringLiteral("VARO_K410 0 2 5")}, &error)) {
+        err << error << Qt::endl;
+        return false;
+    }
+    QDir folder(QDir::temp().filePath(QStringLiteral("varo-logs")));
+    folder.removeRecursively();
+    folder.mkpath(QStringLiteral("."));
+    ScriptedUserInterface ui;
+    ui.saveNames = {folder.filePath(QStringLiteral("line3-K410-after-M410.log"))};
+    TForm1 form(ui, nullptr, {first.devicePath(), second.devicePath()});
+    form.move(0, 0);
+    form.show();
+    if (language == QStringLiteral("en"))
+        switchLanguage(form, QStringLiteral("mmEnglish"));
+    auto *connect = form.control<QPushButton>(QStringLiteral("btnComport"));
+    auto *ports = form.control<QComboBox>(QStringLiteral("cbComport"));
+    ports->setCurrentIndex(ports->findText(first.devicePath()));
+    connect->click();
+    form.control<QPushButton>(QStringLiteral("btnVer"))->click();
+    connect->click();
+    ports->setCurrentIndex(ports->findText(second.devicePath()));
+    connect->click();
+    settle();
+    if (!form.link().connected() || !ui.boxes.isEmpty()) {
+        err << "could not connect to the second simulated controller" << Qt::endl;
+        return false;
+    }
+    const QString stem = QStringLiteral("second-controller-") + language;
+    bool ok = shoot(form, dir, stem, QStringLiteral("connected"));
+    typeLines(form.control<QWidget>(QStringLiteral("mmUartList")),
+              {QStringLiteral("idn"), QStringLiteral("ifp"), QStringLiteral("mul")});
+    ok = shoot(form, dir, stem, QStringLiteral("typed")) && ok;
+    if (auto *save = form.control<QAction>(QStringLiteral("miLogSave")))
+        save->trigger();
+    settle();
+    auto *bar = form.control<QWidget>(QStringLiteral("StatusBar1"));
+    const QList<QLabel *> panels = bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    if (!panels.isEmpty()) {
+        QLabel *note = panels.last();
+        const QPoint at = note->mapToGlobal(QPoint(20, note->height() / 2));
+        QToolTip::showText(at, note->toolTip(), note);
+        settleFor(300);
+        const int below = QToolTip::isVisible() ? 40 : 0;
+        ok = shootScreen(form, QStringLiteral("%1/%2-log-saved.png").arg(dir, stem), below) && ok;
+        QToolTip::hideText();
+    }
+    form.link().close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -374,5 +458,7 @@ int main(int argc, char *argv[])
     ok = shootCancelledBackup(dir) && ok;
     ok = shootBusScan(dir, QStringLiteral("zh")) && ok;
     ok = shootBusScan(dir, QStringLiteral("en")) && ok;
+    ok = shootSecondController(dir, QStringLiteral("zh")) && ok;
+    ok = shootSecondController(dir, QStringLiteral("en")) && ok;
     return ok ? 0 : 1;
 }

@@ -17,14 +17,18 @@ void ScriptedUserInterface::messageBoxWithDetails(const QString &title, const QS
         whileBoxOpen(int(boxes.size()) - 1);
 }
 
-QString ScriptedUserInterface::openFileName(const QString &filter, const QString &)
+QString ScriptedUserInterface::openFileName(const QString &dialog, const QString &filter,
+                                            const QString &)
 {
+    fileDialogs.append(dialog);
     fileFilters.append(filter);
     return openNames.isEmpty() ? QString() : openNames.takeFirst();
 }
 
-QString ScriptedUserInterface::saveFileName(const QString &filter, const QString &)
+QString ScriptedUserInterface::saveFileName(const QString &dialog, const QString &filter,
+                                            const QString &)
 {
+    fileDialogs.append(dialog);
     fileFilters.append(filter);
     return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
 }

@@ -65,6 +65,8 @@ public:
     // The indices chosen in the choice lists in order; once used up, -1 (cancelled).
     QList<int> choices;
     QStringList fileFilters;
+    // The names of the file dialogs shown, in order.
+    QStringList fileDialogs;
     int passwordDialogs = 0;
     int aboutShown = 0;
     int deliveries = 0;
@@ -76,8 +78,10 @@ public:
                       Buttons buttons) override;
     void messageBoxWithDetails(const QString &title, const QString &text, Icon icon,
                                const QStringList &details) override;
-    QString openFileName(const QString &filter, const QString &defaultSuffix) override;
-    QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
+    QString openFileName(const QString &dialog, const QString &filter,
+                         const QString &defaultSuffix) override;
+    QString saveFileName(const QString &dialog, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString askPassword() override;
     int chooseFromList(const QString &caption, const QString &heading, const QStringList &items,
                        const QString &chooseCaption, const QString &cancelCaption) override;
