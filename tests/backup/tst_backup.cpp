@@ -229,12 +229,16 @@ private slots:
     // A FIFO that nobody reads fails at once instead of blocking the program.
     void saveIntoAFifoWithoutReaderFails()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("FIFOs are POSIX's");
+#else
         QTemporaryDir dir;
         const QString path = dir.filePath(u"pipe"_s);
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         const SaveOutcome saved = saveBackupFile(path, {u"si0 1"_s});
         QVERIFY(!saved.saved);
         QCOMPARE(saved.error, u"no reader on FIFO "_s + path);
+#endif
     }
 
     // A device named as the target is written, never replaced; its write error is the
