@@ -60,8 +60,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "windows-test: making the Wine prefix $WINEPREFIX"
   wineboot --init >/dev/null 2>&1
 fi
-# One Wine server for the whole run, instead of one per program.
-wineserver -p
+# One Wine server for the whole run, instead of one per program (it exits 2 when a server
+# for the prefix still runs, as after wineboot, which is as good).
+wineserver -p || true
 failed=0
 fail() {
   echo "windows-test: FAILED: $*" >&2
