@@ -164,8 +164,13 @@ private slots:
         QCOMPARE(saved.error, u"Cannot create file "_s + path + u": No such file or directory"_s);
 #endif
         QVERIFY(!QFile::exists(path));
+#ifdef Q_OS_WIN
+        const QString error = readBackupFile(path).error;
+        QVERIFY2(error.startsWith(u"Cannot open file "_s + path + u": "_s), qPrintable(error));
+#else
         QCOMPARE(readBackupFile(path).error,
                  u"Cannot open file "_s + path + u": No such file or directory"_s);
+#endif
     }
 
     // A write that fails after part of the file is out, as on a full disk, leaves the
