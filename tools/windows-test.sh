@@ -242,6 +242,7 @@ display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 start_sim window "$WINEPREFIX/dosdevices/com5"
 VARO_REPORT_MAPPED=1 VARO_REPORT_CONTROLS=btnComport \
   "${wine_run[@]}" "$build_dir/bin/varo-setting.exe" --port COM5 > "$work/window.out" 2>&1 &
