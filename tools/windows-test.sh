@@ -51,11 +51,19 @@ work=$(mktemp -d)
 sims=()
 cleanup() {
   for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   wineserver -k 2>/dev/null || true
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Every Wine program of the run has a virtual display: Wine's desktop process starts with the
+# first program and serves the later ones, the window's test among them; without a display
+# it fails, and programs were seen to hang at their exit.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "windows-test: making the Wine prefix $WINEPREFIX"
   wineboot --init >/dev/null 2>&1
@@ -72,7 +80,7 @@ fail() {
 
 # --- 1. The test programs --------------------------------------------------------------
 echo "windows-test: the test programs under Wine"
-(cd "$build_dir" && ctest -j2 --timeout 600 --output-junit "$work/junit.xml" \
+(cd "$build_dir" && ctest -j2 --timeout 300 --output-junit "$work/junit.xml" \
    --test-output-size-passed 1000000 --test-output-size-failed 1000000 \
    > "$work/ctest.log" 2>&1) || true
 tail -n 3 "$work/ctest.log"
@@ -237,12 +245,7 @@ echo "windows-test: INT to varo-cli.exe under Wine: exit $code; last commands: $
 stop_sims
 
 # --- 3. The window on a virtual display, connected by a mouse click ---------------------
-echo "windows-test: varo-setting.exe on a virtual display"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+echo "windows-test: varo-setting.exe on the virtual display"
 start_sim window "$WINEPREFIX/dosdevices/com5"
 VARO_REPORT_MAPPED=1 VARO_REPORT_CONTROLS=btnComport \
   "${wine_run[@]}" "$build_dir/bin/varo-setting.exe" --port COM5 > "$work/window.out" 2>&1 &
