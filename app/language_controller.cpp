@@ -1,6 +1,7 @@
 #include "app/language_controller.h"
 
 #include "app/app_context.h"
+#include "app/composition/fonts.h"
 #include "app/widgets/label_fit.h"
 #include "app/widgets/radio_group.h"
 #include "i18n/fonts.h"
@@ -110,6 +111,7 @@ void setBaseFont(QWidget *window, const TextEntry &entry)
     // keep it, because an explicitly set family is not inherited over.
     QFont font = window->font();
     font.setFamilies(fontFamilies(family));
+    fonts::keepDesignWidths(font);
     window->setFont(font);
     window->setProperty(kCharsetProperty, entry.charset);
 }

@@ -4,6 +4,8 @@
 #include "link/port_name.h"
 #include "link/serial_error.h"
 
+#include <QDeadlineTimer>
+#include <QLibrary>
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
@@ -30,6 +32,18 @@ bool lineHungUp(PortHandle fd)
     return fd >= 0 && ::poll(&line, 1, 0) == 1 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
 #else
     Q_UNUSED(fd);
+    return false;
+#endif
+}
+
+// Wine's serial ports never report the line event that QSerialPort on Windows starts each
+// read on, so bytes that arrive are never read. Windows itself reports it.
+bool lineEventsUnreported()
+{
+#ifdef Q_OS_WIN
+    static const bool wine = QLibrary::resolve(QStringLiteral("ntdll"), "wine_get_version");
+    return wine;
+#else
     return false;
 #endif
 }
@@ -248,6 +262,22 @@ bool HardwareSerialPort::waitForInput(int msecs)
 {
     if (m_serial.bytesAvailable() > 0)
         return true;
+    if (lineEventsUnreported()) {
+        // A read from the empty buffer makes QSerialPort start a read of the line itself;
+        // the wait goes in short steps, each after such a start.
+        constexpr qint64 kStepMs = 5;
+        const QDeadlineTimer deadline(msecs);
+        do {
+            char none = 0;
+            m_serial.read(&none, 1);
+            const qint64 left = deadline.isForever() ? kStepMs : deadline.remainingTime();
+            m_serial.waitForReadyRead(int(std::min(left, kStepMs)));
+            throwIfFailed(Operation::Read);
+            if (m_serial.bytesAvailable() > 0)
+                return true;
+        } while (!deadline.hasExpired());
+        return false;
+    }
     m_serial.waitForReadyRead(msecs);
     throwIfFailed(Operation::Read);
     return m_serial.bytesAvailable() > 0;

@@ -14,7 +14,8 @@ NOT_IN_WINDOWS_BUILD = {"xcb", "android", "gradle", "wasm", "forkfd", "VulkanMem
 
 
 def entries(path):
-    data = json.loads(path.read_text(encoding="utf-8"))
+    # Some of Qt's files hold raw tabs inside strings, which strict JSON refuses.
+    data = json.loads(path.read_text(encoding="utf-8"), strict=False)
     return data if isinstance(data, list) else [data]
 
 

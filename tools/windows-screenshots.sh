@@ -64,5 +64,5 @@ sleep 1
   "$build_dir/package/varo-setting-$version-setup.exe" >/dev/null 2>&1 &
 pids+=($!)
 sleep 8
-import -window root "$out/windows-installer.png"
+import -window root -crop 640x480+0+0 +repage "$out/windows-installer.png"
 ls "$out"/windows-*.png

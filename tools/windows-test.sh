@@ -51,17 +51,27 @@ work=$(mktemp -d)
 sims=()
 cleanup() {
   for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   wineserver -k 2>/dev/null || true
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Every Wine program of the run has a virtual display: Wine's desktop process starts with the
+# first program and serves the later ones, the window's test among them; without a display
+# it fails, and programs were seen to hang at their exit.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "windows-test: making the Wine prefix $WINEPREFIX"
   wineboot --init >/dev/null 2>&1
 fi
-# One Wine server for the whole run, instead of one per program.
-wineserver -p
+# One Wine server for the whole run, instead of one per program (it exits 2 when a server
+# for the prefix still runs, as after wineboot, which is as good). A pseudo-terminal it
+# holds becomes its terminal, whose hang-up makes it list its objects: not in the output.
+wineserver -p 2>/dev/null || true
 failed=0
 fail() {
   echo "windows-test: FAILED: $*" >&2
@@ -70,7 +80,8 @@ fail() {
 
 # --- 1. The test programs --------------------------------------------------------------
 echo "windows-test: the test programs under Wine"
-(cd "$build_dir" && ctest -j2 --timeout 600 --output-junit "$work/junit.xml" \
+(cd "$build_dir" && ctest -j2 --timeout 300 --output-junit "$work/junit.xml" \
+   --test-output-size-passed 1000000 --test-output-size-failed 1000000 \
    > "$work/ctest.log" 2>&1) || true
 tail -n 3 "$work/ctest.log"
 python3 - "$work/junit.xml" "$totals_file" "$keep_totals" <<'PY' || failed=1
@@ -161,11 +172,18 @@ cli_scenario() { # SIDE PORT_PREFIX RUN... : the scenario, with RUN as the varo-
   run "$@" --port "${at}COM5" set ifp 77
   run "$@" --port "${at}COM5" restore backup.txt --store
   run "$@" --port "${at}COM5" verify backup.txt
-  run "$@" --port "${at}COM5" --port "${at}COM6" identify --report report.csv
+  run "$@" --report report.csv --port "${at}COM5" --port "${at}COM6" identify
+  batch_outputs=("$dir/out-$n.txt")
   run "$@" --port "${at}COM5" --port "${at}COM6" backup batch
+  batch_outputs+=("$dir/out-$n.txt")
   run "$@" --port "${at}com5" --port "${at}COM5" identify
+  # The units of a batch are printed as each finishes, each whole with its port in front:
+  # in port order they compare.
+  for out in "${batch_outputs[@]}"; do
+    sort -s -t: -k1,1 "$out" > "$out.sorted" && mv "$out.sorted" "$out"
+  done
   # The report's first column is the time of the run.
-  sed -i 's/^[^,]*,/TIME,/' "$dir/report.csv"
+  if [ -f "$dir/report.csv" ]; then sed -i 's/^[^,]*,/TIME,/' "$dir/report.csv"; fi
 }
 mkdir -p "$work/ports"
 for side in linux windows; do
@@ -227,11 +245,7 @@ echo "windows-test: INT to varo-cli.exe under Wine: exit $code; last commands: $
 stop_sims
 
 # --- 3. The window on a virtual display, connected by a mouse click ---------------------
-echo "windows-test: varo-setting.exe on a virtual display"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
+echo "windows-test: varo-setting.exe on the virtual display"
 start_sim window "$WINEPREFIX/dosdevices/com5"
 VARO_REPORT_MAPPED=1 VARO_REPORT_CONTROLS=btnComport \
   "${wine_run[@]}" "$build_dir/bin/varo-setting.exe" --port COM5 > "$work/window.out" 2>&1 &
@@ -260,14 +274,12 @@ echo "windows-test: the installer, silent install and uninstall"
 setup="$build_dir/package/varo-setting-$version-setup.exe"
 installed="$WINEPREFIX/drive_c/Program Files/varo-setting"
 "${wine_run[@]}" "$setup" /S
-wineserver -w
 if [ -f "$installed/varo-cli.exe" ]; then
   printed=$("${wine_run[@]}" "C:\\Program Files\\varo-setting\\varo-cli.exe" --version)
   [ "$printed" = "varo-cli $version" ] || fail "the installed varo-cli.exe printed '$printed'"
   [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/varo-setting.lnk" ] ||
     fail "no Start-menu entry"
   "${wine_run[@]}" "C:\\Program Files\\varo-setting\\uninstall.exe" /S
-  wineserver -w
   # The uninstaller copies itself away and runs from there: wait for it to finish.
   for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.1; done
   if [ -e "$installed" ]; then

@@ -13,5 +13,10 @@ export WINEPREFIX="$prefix"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine keeps the QT_ variables of this side away from Windows programs, and hands them
+# WINEQT_... as QT_...: so QT_QPA_PLATFORM and the like reach the programs under test.
+for name in $(compgen -e); do
+  if [[ "$name" == QT_* ]]; then export "WINE$name=${!name}"; fi
+done
 export WINEPATH="Z:$qt_bin;Z:$runtime;Z:/usr/x86_64-w64-mingw32/lib"
 exec wine "$@"

@@ -15,7 +15,15 @@ static QFont designFont(const QString &family, int pixelSize, QFont::StyleHint h
     font.setFamilies(fontFamilies(family));
     font.setStyleHint(hint);
     font.setPixelSize(pixelSize);
+    keepDesignWidths(font);
     return font;
+}
+
+void keepDesignWidths([[maybe_unused]] QFont &font)
+{
+#ifdef Q_OS_WIN
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
 }
 
 QFont pageFont(int pixelSize)

@@ -17,4 +17,9 @@ QFont sansFont(int pixelSize);
 // "Calibri", else a sans-serif font.
 QFont calibriFont(int pixelSize);
 
+// Windows hints text to whole pixels horizontally too, which widens it; the captions were
+// fitted to the faces' own widths, which hinting only vertically keeps. Elsewhere the
+// system's setting stands.
+void keepDesignWidths(QFont &font);
+
 } // namespace fonts

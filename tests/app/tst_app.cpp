@@ -1061,6 +1061,9 @@ void TestApp::eachFileDialogKeepsItsOwnPlace()
 
 void TestApp::logFileOnAFifoWithoutReaderIsToldOnce()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are POSIX's");
+#else
     QTemporaryDir dir;
     const QString path = dir.filePath(u"fifo"_s);
     QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
@@ -1069,6 +1072,7 @@ void TestApp::logFileOnAFifoWithoutReaderIsToldOnce()
         path, QDateTime::currentDateTime(), u"/dev/ttyS0"_s);
     const QString note = bar->panelText(2);
     QVERIFY2(note.contains(u"no reader on FIFO "_s + path), qPrintable(note));
+#endif
 }
 
 void TestApp::allFilesFilterShowsEveryFile_data()

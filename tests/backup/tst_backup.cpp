@@ -166,8 +166,13 @@ private slots:
         QCOMPARE(saved.error, u"Cannot create file "_s + path + u": No such file or directory"_s);
 #endif
         QVERIFY(!QFile::exists(path));
+#ifdef Q_OS_WIN
+        const QString error = readBackupFile(path).error;
+        QVERIFY2(error.startsWith(u"Cannot open file "_s + path + u": "_s), qPrintable(error));
+#else
         QCOMPARE(readBackupFile(path).error,
                  u"Cannot open file "_s + path + u": No such file or directory"_s);
+#endif
     }
 
     // A write that fails after part of the file is out, as on a full disk, leaves the
@@ -231,12 +236,16 @@ private slots:
     // A FIFO that nobody reads fails at once instead of blocking the program.
     void saveIntoAFifoWithoutReaderFails()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("FIFOs are POSIX's");
+#else
         QTemporaryDir dir;
         const QString path = dir.filePath(u"pipe"_s);
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         const SaveOutcome saved = saveBackupFile(path, {u"si0 1"_s});
         QVERIFY(!saved.saved);
         QCOMPARE(saved.error, u"no reader on FIFO "_s + path);
+#endif
     }
 
     // A device named as the target is written, never replaced; its write error is the

@@ -553,9 +553,16 @@ private slots:
         w.click(u"btnBackUpFormFile"_s);
         w.click(u"btnVer"_s);
         QCOMPARE(w.sent(), QStringList{u"ver"_s});
+#ifdef Q_OS_WIN
+        // Windows words the reason itself, in its own language.
+        const QString opening = u"Cannot open file "_s + missing + u": "_s;
+        const QString reason = w.boxes().value(0).section(u'|', 0, 0).mid(opening.size());
+        QVERIFY2(!reason.isEmpty(), qPrintable(w.boxes().value(0)));
+#else
         // The design's text with the system's reason, which Qt gives in the window's language.
         const QString reason =
             QCoreApplication::translate("QIODevice", "No such file or directory");
+#endif
         QCOMPARE(w.boxes(), QStringList{u"Cannot open file "_s + missing + u": "_s + reason + u'|' +
                                         kTitle + u"|error"_s});
 
@@ -569,7 +576,7 @@ private slots:
         // A file that is no plain text is refused whole, named with the reason, before
         // anything is sent.
         w.ui.boxes.clear();
-        const QString binary = dir.filePath(u"nul.txt"_s);
+        const QString binary = dir.filePath(u"with-nul.txt"_s);
         QFile nul(binary);
         QVERIFY(nul.open(QIODevice::WriteOnly));
         nul.write(QByteArray("ifp 1001\r\n\0\r\nmul 3\r\n", 19));
