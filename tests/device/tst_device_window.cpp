@@ -322,7 +322,7 @@ private slots:
         SimProcess first({u"--ident"_s, u"VARO_M410_V20 0 2 5"_s});
         SimProcess second({u"--ident"_s, u"VARO_K410 0 2 5"_s});
         ScriptedUserInterface ui;
-        TForm1 form(ui, nullptr, {first.path(), second.path()});
+        TForm1 form(ui, SimProcess::windowPort(), {first.path(), second.path()});
         if (english)
             form.control<QAction>(u"mmEnglish"_s)->trigger();
         auto *version = form.control<QLineEdit>(u"edtVer"_s);

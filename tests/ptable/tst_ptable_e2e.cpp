@@ -489,6 +489,7 @@ private slots:
     }
     void cliReadOfAStreamingLine()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         QFETCH(QString, fault);
         Session s(false, {});
         QVERIFY(s.open());
@@ -520,6 +521,10 @@ private slots:
     // A stop comes between two listed lines: a long, slow listing ends within 2.5 s of INT.
     void cliReadStopsBetweenLines()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
+#ifndef Q_OS_UNIX
+        QSKIP("INT is sent with kill(), which is POSIX's");
+#else
         Session s(false, {});
         QVERIFY(s.open());
         s.fill(numbers(1000, 60));
@@ -539,12 +544,14 @@ private slots:
         QCOMPARE(cli.exitCode(), 130);
         QCOMPARE(QString::fromUtf8(cli.readAllStandardError()),
                  u"table stopped; nothing more was sent\n"_s);
+#endif
     }
 
     // A device that vanishes in the middle of a table write leaves the table partial: the
     // run says which.
     void cliWriteOfAVanishingDevice()
     {
+        VARO_SKIP_CLI_WITHOUT_PTY();
         Session s(false, {u"--fault"_s, u"vanish-after=3"_s});
         QVERIFY(s.sim.started());
         QProcess cli;
