@@ -283,6 +283,17 @@ QString replyFault(const CliSession &session)
         .arg(escapedText(*answer(exchange)), escapedText(exchange.command), exchange.port);
 }
 
+int finishOkReply(const CliSession &session, int from, const QString &reply)
+{
+    if (answer(session.link.lastExchange())) {
+        printLogSince(session, from);
+        if (reply == u"OK")
+            return ExitDone;
+    }
+    err() << forErr(replyFault(session)) << Qt::endl;
+    return ExitRefused;
+}
+
 CountingProgress::CountingProgress(const QString &action)
     : m_terminal(action), m_show(m_terminal.report())
 {

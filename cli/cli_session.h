@@ -87,6 +87,10 @@ void printLogSince(const CliSession &session, int from);
 // English with the command, the port and the unit.
 QString replyFault(const CliSession &session);
 
+// Ends a command whose one reply must be "OK": the traffic since `from` on standard output
+// and ExitDone, or why not on standard error and ExitRefused.
+int finishOkReply(const CliSession &session, int from, const QString &reply);
+
 // Counts what a long procedure has done for the message of a stopped run, and shows it on
 // a terminal.
 class CountingProgress

@@ -160,13 +160,5 @@ int runSet(const CliOptions &options)
         err() << error.text() << Qt::endl;
         return ExitNoDevice;
     }
-    if (!answer(session.link.lastExchange())) {
-        err() << forErr(replyFault(session)) << Qt::endl;
-        return ExitRefused;
-    }
-    printLogSince(session, from);
-    if (reply == u"OK")
-        return ExitDone;
-    err() << forErr(replyFault(session)) << Qt::endl;
-    return ExitRefused;
+    return finishOkReply(session, from, reply);
 }

@@ -220,15 +220,7 @@ int reload(const CliOptions &options, int n)
         return code;
     const int from = session.log.lineCount();
     const QString reply = reloadTable(session.link, n);
-    if (!answer(session.link.lastExchange())) {
-        err() << forErr(replyFault(session)) << Qt::endl;
-        return ExitRefused;
-    }
-    printLogSince(session, from);
-    if (reply == u"OK")
-        return ExitDone;
-    err() << forErr(replyFault(session)) << Qt::endl;
-    return ExitRefused;
+    return finishOkReply(session, from, reply);
 }
 
 } // namespace
