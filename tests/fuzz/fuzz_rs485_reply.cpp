@@ -1,7 +1,8 @@
 // Any reply on the RS485 way, to a command addressed to any bus ID: the payload is the text
 // after the unit's ID as it was sent and one blank, and nothing for any other reply; the
-// exchange tells the same, names what went wrong exactly when there is no answer, and takes
-// a unit for the addressed one only when the reply is headed by its ID as sent.
+// exchange tells the same unless the reply was cut off before its line end (then it is no
+// answer at all), names what went wrong exactly when there is no answer, and takes a unit for
+// the addressed one only when the reply is headed by its ID as sent.
 // The data: the raw reply bytes, then from the end four bytes of the bus ID.
 #include "link/reply_check.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -31,9 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     FUZZ_CHECK(payload == expected);
 
     const std::optional<QString> answered = answer(exchange);
-    FUZZ_CHECK(answered.has_value() == !expected.isEmpty());
-    FUZZ_CHECK(answered.value_or(QString()) == expected);
-    FUZZ_CHECK(missingAnswerText(exchange).isEmpty() == answered.has_value());
+    const QString taken = exchange.cut ? QString() : expected;
+    FUZZ_CHECK(answered.has_value() == !taken.isEmpty());
+    FUZZ_CHECK(answered.value_or(QString()) == taken);
+    const QString missing = missingAnswerText(exchange);
+    FUZZ_CHECK(missing.isEmpty() == answered.has_value());
+    FUZZ_CHECK(!exchange.cut || missing.startsWith(QStringLiteral("the reply ")) &&
+                                    missing.contains(QStringLiteral("cut off")));
 
     const bool headedById = reply.section(QLatin1Char(' '), 0, 0) == idText;
     FUZZ_CHECK((answeringUnit(exchange) == id) == headedById);

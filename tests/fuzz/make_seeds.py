@@ -169,6 +169,8 @@ def regressions():
     int_min, int_max = -(2**31), 2**31 - 1
     write("fuzz_rs485_reply", "regression-leading-zero", b"03 7\r\n" + trailer((3, int_min, int_max)))
     write("fuzz_rs485_reply", "regression-negative-id", b"-3 7\r\n" + trailer((-3, int_min, int_max)))
+    # A unit's answer that stops without its line end: cut off, so no answer at all.
+    write("fuzz_rs485_reply", "regression-cut-reply", b"3 VARO_M410_V20 0 2 5" + trailer((3, int_min, int_max)))
     write("fuzz_table_listing", "regression-leading-zeros",
           b"000000000007\r\n-0002147483648\r\nThe End!\r\n" + trailer((0, 0, 1), (1, 1, 4), (3, 1, 9)))
 
