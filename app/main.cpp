@@ -11,6 +11,7 @@
 #include "app/shipped_fonts.h"
 #include "backup/output_file.h"
 #include "link/port_address.h"
+#include "link/wine.h"
 #include "varo_version.h"
 
 #include <QApplication>
@@ -169,14 +170,21 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QApplication app(argc, argv);
-    nameApplication();
-    addShippedFonts();
-    try {
-        return runWindow(app, options);
-    } catch (const std::exception &error) {
-        QMessageBox::critical(nullptr, QString::fromUtf16(TForm1::kTitle),
-                              QString::fromUtf8(error.what()));
-        return 1;
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        nameApplication();
+        addShippedFonts();
+        try {
+            code = runWindow(app, options);
+        } catch (const std::exception &error) {
+            QMessageBox::critical(nullptr, QString::fromUtf16(TForm1::kTitle),
+                                  QString::fromUtf8(error.what()));
+            code = 1;
+        }
     }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    endProcessUnderWine(code);
+    return code;
 }

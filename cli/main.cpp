@@ -158,7 +158,8 @@ QString wrapped(const QString &text)
 void printHelp()
 {
     out() << "Usage: varo-cli [options] COMMAND [ARGS...]\n"
-             "Talks to a VARO position-trigger controller over a serial line.\n\n"
+             "Talks to a VARO position-trigger controller over a serial line. The options\n"
+             "come before COMMAND.\n\n"
              "Options:\n"
              "  --port PATH   serial device to open (required by device commands); give\n"
              "                it again for each further port of a batch. A PATH beginning\n"
@@ -237,6 +238,11 @@ void printHelp()
              "file as it came.\n";
     out().flush();
 }
+
+// The options of the run, given before the command.
+const QStringList kRunOptions{QStringLiteral("--port"),  QStringLiteral("--speed"),
+                              QStringLiteral("--rs485"), QStringLiteral("--id"),
+                              QStringLiteral("--log"),   QStringLiteral("--report")};
 
 int usage(const QString &text)
 {
@@ -423,7 +429,7 @@ int withStopChecked(int code)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int runCommandLine(int argc, char *argv[])
 {
     occupyClosedStandardDescriptors();
     ignoreFileSizeSignal();
@@ -488,10 +494,22 @@ int main(int argc, char *argv[])
         return usage(QStringLiteral("no command given"));
     options.command = args.at(i);
     options.args = args.mid(i + 1);
+    // An option after the command would be taken for one of its arguments, and a command
+    // that takes none would run without it: a report asked for and never written.
+    for (const QString &arg : std::as_const(options.args)) {
+        if (kRunOptions.contains(arg))
+            return usage(QStringLiteral("%1 after the command %2: options go before the "
+                                        "command (varo-cli [options] COMMAND [ARGS...])")
+                             .arg(arg, options.command));
+    }
 
     for (const CliCommand &command : kCommands) {
         if (options.command != QLatin1String(command.name))
             continue;
+        // Nothing for these to take: an argument is a mistake, not something to pass over.
+        if ((options.command == u"identify" || options.command == u"ports") &&
+            !options.args.isEmpty())
+            return usage(QStringLiteral("%1 takes no arguments").arg(options.command));
         if (command.needsPort && options.port.isEmpty())
             return usage(QStringLiteral("%1 needs --port PATH").arg(options.command));
         if (const std::optional<QString> problem = unitsProblem(options))
@@ -521,4 +539,12 @@ int main(int argc, char *argv[])
         return withStopChecked(withOutputChecked(code));
     }
     return usage(QStringLiteral("unknown command %1").arg(options.command));
+}
+
+int main(int argc, char *argv[])
+{
+    const int code = runCommandLine(argc, argv);
+    standardOut().flush();
+    standardErr().flush();
+    return endOfRun(code);
 }

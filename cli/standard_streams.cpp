@@ -1,5 +1,7 @@
 #include "cli/standard_streams.h"
 
+#include "link/wine.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,8 +46,26 @@ void restoreConsole()
     if (const UINT previous = g_consoleCodePage.exchange(0); previous != 0)
         ::SetConsoleOutputCP(previous);
 }
+
+int endOfRun(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    restoreConsole();
+    // The files of the run are closed by now, or were written straight through (the
+    // traffic log).
+    endProcessUnderWine(code);
+    return code;
+}
 #else
 void prepareStandardStreams() {}
 
 void restoreConsole() {}
+
+int endOfRun(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return code;
+}
 #endif

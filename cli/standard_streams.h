@@ -7,3 +7,7 @@ void prepareStandardStreams();
 // Gives the console its code page back; safe to call more than once, and from the stop
 // handler's thread just before the process ends.
 void restoreConsole();
+// Ends the run with CODE once everything it wrote is out: standard output and error
+// flushed, the console's code page given back. Returns CODE for main to return, except
+// under Wine, where the process ends here (endProcessUnderWine).
+int endOfRun(int code);

@@ -3,9 +3,9 @@
 #include "link/open_error_text.h"
 #include "link/port_name.h"
 #include "link/serial_error.h"
+#include "link/wine.h"
 
 #include <QDeadlineTimer>
-#include <QLibrary>
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
@@ -40,12 +40,7 @@ bool lineHungUp(PortHandle fd)
 // read on, so bytes that arrive are never read. Windows itself reports it.
 bool lineEventsUnreported()
 {
-#ifdef Q_OS_WIN
-    static const bool wine = QLibrary::resolve(QStringLiteral("ntdll"), "wine_get_version");
-    return wine;
-#else
-    return false;
-#endif
+    return runningUnderWine();
 }
 
 // Takes parity enable and odd parity off the line, where either is set.

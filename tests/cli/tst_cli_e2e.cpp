@@ -813,7 +813,9 @@ private slots:
 
     // An output of the run that is one of its ports would go to the controller; two
     // outputs in one file would mix; a port name with a control character splits the
-    // messages that name it. Each is a usage error, and nothing is sent.
+    // messages that name it; an option after the command, or an argument to a command that
+    // takes none, would be passed over. Each is a usage error, nothing is sent and no file
+    // is written.
     void outputsAndPortsThatCannotBe_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -834,6 +836,16 @@ private slots:
             << u"--log and --report name the same file DIR/./x"_s;
         QTest::newRow("port given twice by its name under /dev")
             << QStringList{u"--port"_s, u"NAME"_s, u"identify"_s} << u"port PORT is given twice"_s;
+        QTest::newRow("report after the command")
+            << QStringList{u"identify"_s, u"--report"_s, u"DIR/r.csv"_s}
+            << u"--report after the command identify: options go before the command "
+               "(varo-cli [options] COMMAND [ARGS...])"_s;
+        QTest::newRow("log after the command")
+            << QStringList{u"get"_s, u"ifp"_s, u"--log"_s, u"DIR/l.txt"_s}
+            << u"--log after the command get: options go before the command "
+               "(varo-cli [options] COMMAND [ARGS...])"_s;
+        QTest::newRow("identify with an argument")
+            << QStringList{u"identify"_s, u"DIR/r.csv"_s} << u"identify takes no arguments"_s;
         QTest::newRow("port name with a line feed")
             << QStringList{u"--port"_s, u"PORT\nx"_s, u"identify"_s}
             << u"--port PORT\\x0Ax holds a control character"_s;
