@@ -150,6 +150,9 @@ stop_sims() {
   sims=()
 }
 positions=$'100\n250\n-75\n4000'
+# A run that hangs ends the stage with its code 124, not the whole CI run; the slowest
+# command of the scenario (a backup) takes about 10 s under Wine.
+run_limit=120
 cli_scenario() { # SIDE PORT_PREFIX RUN... : the scenario, with RUN as the varo-cli command
   local side=$1 at=$2
   shift 2
@@ -159,7 +162,8 @@ cli_scenario() { # SIDE PORT_PREFIX RUN... : the scenario, with RUN as the varo-
   run() {
     n=$((n + 1))
     local code=0
-    (cd "$dir" && "$@" > "out-$n.txt" 2> "err-$n.txt") || code=$?
+    (cd "$dir" && timeout -k 5 "$run_limit" "$@" > "out-$n.txt" 2> "err-$n.txt") || code=$?
+    [ "$code" -eq 124 ] && echo "windows-test: $side run $n did not end within $run_limit s: $*"
     echo "$code" > "$dir/code-$n.txt"
   }
   run "$@" --port "${at}COM5" identify
@@ -220,10 +224,72 @@ if [ -s "$work/cli-err.diff" ]; then
   cat "$work/cli-err.diff"
 fi
 
+# --- 2b. varo-cli.exe on a serial device server (ser2net on this machine) --------------
+echo "windows-test: varo-cli.exe through ser2net (RFC 2217 and raw TCP), compared with the Linux build"
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+listening() { # PORT: whether something listens on it, from the kernel's table (a connection
+  # would make ser2net open its device)
+  python3 - "$1" <<'PY'
+import sys
+local = "0100007F:%04X" % int(sys.argv[1])
+with open("/proc/net/tcp") as table:
+    sys.exit(0 if any(f[1] == local and f[3] == "0A" for f in (l.split() for l in table) if len(f) > 3) else 1)
+PY
+}
+start_sim net-r "$work/ports/net-r" --speed 2
+start_sim net-t "$work/ports/net-t"
+rfc_port=$(free_port)
+tcp_port=$(free_port)
+cat > "$work/ser2net.yaml" <<YAML
+%YAML 1.1
+---
+connection: &rfc
+  accepter: telnet(rfc2217),tcp(nodelay),127.0.0.1,$rfc_port
+  connector: serialdev,$(readlink "$work/ports/net-r"),9600o81,local
+connection: &raw
+  accepter: tcp(nodelay),127.0.0.1,$tcp_port
+  connector: serialdev,$(readlink "$work/ports/net-t"),9600o81,local
+YAML
+ser2net -n -u -c "$work/ser2net.yaml" -P "$work/ser2net.pid" > "$work/ser2net.out" 2>&1 &
+sims+=($!)
+for _ in $(seq 100); do listening "$rfc_port" && listening "$tcp_port" && break; sleep 0.05; done
+if listening "$rfc_port" && listening "$tcp_port"; then
+  net_scenario() { # SIDE RUN...
+    local side=$1
+    local dir="$work/net-$side" n=0
+    shift
+    mkdir -p "$dir"
+    for args in "rfc2217://127.0.0.1:$rfc_port identify" "rfc2217://127.0.0.1:$rfc_port get ifp" \
+      "tcp://127.0.0.1:$tcp_port identify" "tcp://127.0.0.1:$tcp_port get ifp"; do
+      n=$((n + 1))
+      local code=0
+      # shellcheck disable=SC2086 # the words of ARGS are the run's arguments
+      (cd "$dir" && timeout -k 5 "$run_limit" "$@" --port $args > "out-$n.txt" 2> "err-$n.txt") || code=$?
+      echo "$code" > "$dir/code-$n.txt"
+    done
+  }
+  net_scenario linux "$linux_build/bin/varo-cli"
+  net_scenario windows "${wine_run[@]}" "$build_dir/bin/varo-cli.exe"
+  if diff -r "$work/net-linux" "$work/net-windows" > "$work/net.diff" &&
+    [ "$(cat "$work"/net-linux/code-*.txt | sort -u)" = 0 ]; then
+    echo "windows-test: varo-cli.exe through ser2net: answers and exit codes equal the Linux build's ($(head -n 1 "$work/net-windows/out-1.txt"))"
+  else
+    cat "$work/net.diff" "$work"/net-linux/err-* "$work"/net-windows/err-* || true
+    fail "varo-cli.exe through ser2net differs from the Linux build or failed"
+  fi
+else
+  cat "$work/ser2net.out"
+  fail "ser2net did not listen"
+fi
+stop_sims
+
 # A reader that closes the pipe early ends the run as on Linux (141); Windows has no
 # SIGPIPE, the write fails and the program says so by its exit code.
 set +o pipefail
-"${wine_run[@]}" "$build_dir/bin/varo-cli.exe" table generate 0 1 100000 2>/dev/null | head -n 1 >/dev/null
+timeout -k 5 "$run_limit" "${wine_run[@]}" "$build_dir/bin/varo-cli.exe" table generate 0 1 100000 \
+  2>/dev/null | head -n 1 >/dev/null
 code=${PIPESTATUS[0]}
 set -o pipefail
 if [ "$code" -eq 141 ]; then
@@ -234,8 +300,8 @@ fi
 # Ctrl+C: Wine turns an INT sent to a program that has a console into the console's Ctrl+C
 # event; a program run from a pipe has none, so this shows what Wine lets through.
 start_sim stop "$WINEPREFIX/dosdevices/com5" --cable
-"${wine_run[@]}" "$build_dir/bin/varo-cli.exe" --port COM5 selftest output1 --seconds 30 \
-  > "$work/stop.out" 2> "$work/stop.err" < /dev/null &
+timeout -k 5 "$run_limit" "${wine_run[@]}" "$build_dir/bin/varo-cli.exe" --port COM5 \
+  selftest output1 --seconds 30 > "$work/stop.out" 2> "$work/stop.err" < /dev/null &
 stop_pid=$!
 sleep 5
 kill -INT "$stop_pid" 2>/dev/null || true
@@ -273,13 +339,13 @@ stop_sims
 echo "windows-test: the installer, silent install and uninstall"
 setup="$build_dir/package/varo-setting-$version-setup.exe"
 installed="$WINEPREFIX/drive_c/Program Files/varo-setting"
-"${wine_run[@]}" "$setup" /S
+timeout -k 5 "$run_limit" "${wine_run[@]}" "$setup" /S
 if [ -f "$installed/varo-cli.exe" ]; then
-  printed=$("${wine_run[@]}" "C:\\Program Files\\varo-setting\\varo-cli.exe" --version)
+  printed=$(timeout -k 5 "$run_limit" "${wine_run[@]}" "C:\\Program Files\\varo-setting\\varo-cli.exe" --version)
   [ "$printed" = "varo-cli $version" ] || fail "the installed varo-cli.exe printed '$printed'"
   [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/varo-setting.lnk" ] ||
     fail "no Start-menu entry"
-  "${wine_run[@]}" "C:\\Program Files\\varo-setting\\uninstall.exe" /S
+  timeout -k 5 "$run_limit" "${wine_run[@]}" "C:\\Program Files\\varo-setting\\uninstall.exe" /S
   # The uninstaller copies itself away and runs from there: wait for it to finish.
   for _ in $(seq 100); do [ -e "$installed" ] || break; sleep 0.1; done
   if [ -e "$installed" ]; then

@@ -11,6 +11,7 @@
 #include "app/windows/list_window.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_main.h"
 #include "varo_version.h"
 
 #include <QAction>
@@ -1137,7 +1138,7 @@ void TestApp::allFilesFilterShowsEveryFile()
     QCOMPARE(chosenPath, listed ? folder.filePath(u"backup"_s) : QString());
 }
 
-QTEST_MAIN(TestApp)
+VARO_TEST_MAIN(TestApp)
 void TestApp::fileDialogsAreMadeOnFirstLookUpAndKept()
 {
     // Named from the start, made only when looked up: the window starts without them.

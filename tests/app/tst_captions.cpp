@@ -13,6 +13,7 @@
 #include "tests/app/overlap_check.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_main.h"
 #include "varo_version.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -490,5 +491,5 @@ void TestCaptions::aboutLinesShowTheBuildsValues()
     }
 }
 
-QTEST_MAIN(TestCaptions)
+VARO_TEST_MAIN(TestCaptions)
 #include "tst_captions.moc"

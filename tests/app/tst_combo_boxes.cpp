@@ -4,6 +4,7 @@
 #include "app/widgets/combo_box.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_main.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -229,5 +230,5 @@ void TestComboBoxes::portBoxShowsTheEndOfALongPath()
     QCOMPARE(tooltipOf(ports), path);
 }
 
-QTEST_MAIN(TestComboBoxes)
+VARO_TEST_MAIN(TestComboBoxes)
 #include "tst_combo_boxes.moc"

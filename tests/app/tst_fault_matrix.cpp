@@ -6,6 +6,7 @@
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_main.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -702,5 +703,5 @@ private:
     std::map<bool, std::unique_ptr<Rig>> m_shared;
 };
 
-QTEST_MAIN(TstFaultMatrix)
+VARO_TEST_MAIN(TstFaultMatrix)
 #include "tst_fault_matrix.moc"

@@ -4,6 +4,7 @@
 #include "app/profile_layout.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_main.h"
 
 #include <QSet>
 #include <QTest>
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFeatureMatrix)
+VARO_TEST_MAIN(TstFeatureMatrix)
 #include "tst_feature_matrix.moc"

@@ -5,6 +5,7 @@
 #include "tests/app/overlap_check.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_main.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -172,5 +173,5 @@ void TestOverlaps::everyDesignedOverlapIsNeeded()
                      overlap.reason));
 }
 
-QTEST_MAIN(TestOverlaps)
+VARO_TEST_MAIN(TestOverlaps)
 #include "tst_overlaps.moc"

@@ -1,5 +1,6 @@
 #include "app/display_check.h"
 #include "app/program_arguments.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPlatform)
+VARO_TEST_GUILESS_MAIN(TstPlatform)
 #include "tst_platform.moc"

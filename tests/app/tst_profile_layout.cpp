@@ -2,6 +2,7 @@
 #include "app/profile_layout.h"
 #include "device/feature_matrix.h"
 #include "params/profile_set.h"
+#include "tests/support/test_main.h"
 
 #include <QHash>
 #include <QSet>
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstProfileLayout)
+VARO_TEST_GUILESS_MAIN(TstProfileLayout)
 #include "tst_profile_layout.moc"

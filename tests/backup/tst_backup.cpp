@@ -4,6 +4,7 @@
 #include "backup/replay.h"
 #include "tests/support/scripted_link.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -477,5 +478,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBackup)
+VARO_TEST_MAIN(TstBackup)
 #include "tst_backup.moc"

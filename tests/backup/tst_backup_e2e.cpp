@@ -3,6 +3,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_link.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_main.h"
 
 #include <QFile>
 #include <QProcess>
@@ -774,5 +775,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBackupE2e)
+VARO_TEST_MAIN(TstBackupE2e)
 #include "tst_backup_e2e.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -708,5 +709,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBackupWindow)
+VARO_TEST_MAIN(TstBackupWindow)
 #include "tst_backup_window.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/sim_process.h"
 #include "tests/support/test_bin_dir.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -972,5 +973,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCliE2e)
+VARO_TEST_GUILESS_MAIN(TstCliE2e)
 #include "tst_cli_e2e.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/sim_process.h"
 #include "tests/support/test_bin_dir.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -408,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliFaultMatrix)
+VARO_TEST_GUILESS_MAIN(TestCliFaultMatrix)
 #include "tst_cli_fault_matrix.moc"

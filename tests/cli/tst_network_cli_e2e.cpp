@@ -2,6 +2,7 @@
 #include "tests/support/ser2net_process.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/test_bin_dir.h"
+#include "tests/support/test_main.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -343,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstNetworkCliE2e)
+VARO_TEST_GUILESS_MAIN(TstNetworkCliE2e)
 #include "tst_network_cli_e2e.moc"

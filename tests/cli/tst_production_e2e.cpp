@@ -1,6 +1,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/test_bin_dir.h"
+#include "tests/support/test_main.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -695,5 +696,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstProductionE2e)
+VARO_TEST_GUILESS_MAIN(TstProductionE2e)
 #include "tst_production_e2e.moc"

@@ -6,6 +6,7 @@
 #include "device/speed_change.h"
 #include "link/serial_error.h"
 #include "tests/support/scripted_link.h"
+#include "tests/support/test_main.h"
 
 #include <QHash>
 #include <QTest>
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDevice)
+VARO_TEST_GUILESS_MAIN(TstDevice)
 #include "tst_device.moc"

@@ -4,6 +4,7 @@
 #include "link/serial_error.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/sim_link.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDeviceE2e)
+VARO_TEST_GUILESS_MAIN(TstDeviceE2e)
 #include "tst_device_e2e.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/ser2net_process.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -642,5 +643,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDeviceWindow)
+VARO_TEST_MAIN(TstDeviceWindow)
 #include "tst_device_window.moc"

@@ -5,6 +5,7 @@
 #include "link/command_line.h"
 #include "link/link.h"
 #include "tests/diagnostics/cable_port.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -428,5 +429,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDiagnostics)
+VARO_TEST_GUILESS_MAIN(TstDiagnostics)
 #include "tst_diagnostics.moc"

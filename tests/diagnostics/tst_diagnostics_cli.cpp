@@ -1,4 +1,5 @@
 #include "tests/support/sim_process.h"
+#include "tests/support/test_main.h"
 
 #include <QProcess>
 #include <QTest>
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDiagnosticsCli)
+VARO_TEST_GUILESS_MAIN(TstDiagnosticsCli)
 #include "tst_diagnostics_cli.moc"

@@ -9,6 +9,7 @@
 #include "tests/diagnostics/cable_port.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_main.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -815,5 +816,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDiagnosticsWindow)
+VARO_TEST_MAIN(TstDiagnosticsWindow)
 #include "tst_diagnostics_window.moc"

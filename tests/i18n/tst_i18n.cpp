@@ -2,6 +2,7 @@
 #include "i18n/numeric_lists.h"
 #include "i18n/state_texts.h"
 #include "i18n/text_tables.h"
+#include "tests/support/test_main.h"
 
 #include <QSet>
 #include <QTest>
@@ -411,5 +412,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstI18n)
+VARO_TEST_GUILESS_MAIN(TstI18n)
 #include "tst_i18n.moc"

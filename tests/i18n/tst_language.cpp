@@ -5,6 +5,7 @@
 #include "i18n/fonts.h"
 #include "i18n/text_tables.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/test_main.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -289,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLanguage)
+VARO_TEST_MAIN(TstLanguage)
 #include "tst_language.moc"

@@ -4,6 +4,7 @@
 #include "link/port_name.h"
 #include "link/serial_error.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -781,5 +782,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLink)
+VARO_TEST_GUILESS_MAIN(TstLink)
 #include "tst_link.moc"

@@ -1,6 +1,7 @@
 #include "link/hardware_serial_port.h"
 #include "link/serial_error.h"
 #include "tests/support/sim_link.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLinkE2e)
+VARO_TEST_GUILESS_MAIN(TstLinkE2e)
 #include "tst_link_e2e.moc"

@@ -2,6 +2,7 @@
 #include "link/link.h"
 #include "link/network_serial_port.h"
 #include "link/traffic_log.h"
+#include "tests/support/test_main.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -375,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstNetworkPort)
+VARO_TEST_GUILESS_MAIN(TstNetworkPort)
 #include "tst_network_port.moc"

@@ -3,6 +3,7 @@
 #include "link/traffic_log.h"
 #include "tests/support/ser2net_process.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstNetworkPortE2e)
+VARO_TEST_GUILESS_MAIN(TstNetworkPortE2e)
 #include "tst_network_port_e2e.moc"

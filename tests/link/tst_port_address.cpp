@@ -3,6 +3,7 @@
 #include "link/network_serial_port.h"
 #include "link/port_address.h"
 #include "link/port_factory.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 #include <tuple>
@@ -230,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPortAddress)
+VARO_TEST_GUILESS_MAIN(TstPortAddress)
 #include "tst_port_address.moc"

@@ -1,5 +1,6 @@
 #include "link/com_port_option.h"
 #include "link/telnet.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -270,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTelnet)
+VARO_TEST_GUILESS_MAIN(TstTelnet)
 #include "tst_telnet.moc"

@@ -9,6 +9,7 @@
 #include "params/value_kind.h"
 #include "tests/support/design_names.h"
 #include "tests/support/scripted_link.h"
+#include "tests/support/test_main.h"
 
 #include <QTest>
 
@@ -599,5 +600,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstParams)
+VARO_TEST_GUILESS_MAIN(TstParams)
 #include "tst_params.moc"

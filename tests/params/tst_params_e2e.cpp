@@ -7,6 +7,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/design_names.h"
 #include "tests/support/sim_link.h"
+#include "tests/support/test_main.h"
 
 #include <QMap>
 #include <QSet>
@@ -654,5 +655,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstParamsE2e)
+VARO_TEST_GUILESS_MAIN(TstParamsE2e)
 #include "tst_params_e2e.moc"

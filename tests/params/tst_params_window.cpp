@@ -9,6 +9,7 @@
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_main.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -543,5 +544,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstParamsWindow)
+VARO_TEST_MAIN(TstParamsWindow)
 #include "tst_params_window.moc"

@@ -11,6 +11,7 @@
 #include "ptable/table_text.h"
 #include "ptable/table_write.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/test_main.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -775,5 +776,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPtable)
+VARO_TEST_GUILESS_MAIN(TstPtable)
 #include "tst_ptable.moc"

@@ -5,6 +5,7 @@
 #include "ptable/table_read.h"
 #include "ptable/table_write.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -606,5 +607,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPtableE2e)
+VARO_TEST_GUILESS_MAIN(TstPtableE2e)
 #include "tst_ptable_e2e.moc"

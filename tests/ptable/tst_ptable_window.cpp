@@ -6,6 +6,7 @@
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/test_main.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -508,5 +509,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPtableWindow)
+VARO_TEST_MAIN(TstPtableWindow)
 #include "tst_ptable_window.moc"

@@ -3,6 +3,7 @@
 #include "link/speeds.h"
 #include "link/traffic_log.h"
 #include "tests/support/test_bin_dir.h"
+#include "tests/support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSimPaced)
+VARO_TEST_GUILESS_MAIN(TstSimPaced)
 #include "tst_sim_paced.moc"

@@ -4,6 +4,7 @@
 #include "sim/port/simulated_line.h"
 #include "sim/port/simulated_serial_port.h"
 #include "tests/support/scripted_port.h"
+#include "tests/support/test_main.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -210,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSimPort)
+VARO_TEST_GUILESS_MAIN(TstSimPort)
 #include "tst_sim_port.moc"
