@@ -7,8 +7,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The controls of one row family: %1 stands for the channel, %2 for the slot counted from
-// 1. Captions are separated by blanks.
+// The controls of one row family: %1 stands for the channel, %2 for the value control
+// counted from 1. Captions are separated by blanks.
 struct RowPattern {
     const char16_t *mnemonic;
     const char16_t *label;
@@ -69,11 +69,11 @@ constexpr std::array kPatterns{
 };
 // clang-format on
 
-QString expand(const char16_t *pattern, int channel, int slot = 0)
+QString expand(const char16_t *pattern, int channel, int place = 0)
 {
     QString name = QString::fromUtf16(pattern);
     name.replace(u"%1"_s, QString::number(channel));
-    name.replace(u"%2"_s, QString::number(slot + 1));
+    name.replace(u"%2"_s, QString::number(place + 1));
     return name;
 }
 
@@ -93,10 +93,12 @@ RowControls controlsOf(const ParamRow &row, const RowPattern &pattern)
     controls.label = expand(pattern.label, channel);
     controls.set = expand(pattern.set, channel);
     controls.read = expand(pattern.read, channel);
-    const int slotCount = int(row.allSlotRefs().size());
-    for (int slot = 0; slot < slotCount; ++slot) {
-        controls.values.append(expand(pattern.value, channel, slot));
-        controls.units.append(expand(pattern.unit, channel, slot));
+    int count = 0;
+    for (const ValueField &field : row.fields)
+        count += valueControlCount(field);
+    for (int place = 0; place < count; ++place) {
+        controls.values.append(expand(pattern.value, channel, place));
+        controls.units.append(expand(pattern.unit, channel, place));
     }
     controls.group = QString::fromUtf16(pattern.group);
     controls.captions = QString::fromUtf16(pattern.captions).split(u' ', Qt::SkipEmptyParts);
@@ -124,6 +126,15 @@ QString radioName(const ForcedRow &row, ForcedState state)
 }
 
 } // namespace
+
+int valueControlCount(const ValueField &field)
+{
+    if (field.encoding == Encoding::TextPair)
+        return 2;
+    if (const int outputs = maskWidth(field.encoding))
+        return outputs;
+    return field.encoding == Encoding::None ? 0 : 1;
+}
 
 ControlMap::ControlMap()
 {
@@ -156,11 +167,6 @@ const RowControls &ControlMap::row(const ParamKey &key) const
     static const RowControls kNone;
     const auto found = m_controls.constFind(key);
     return found == m_controls.cend() ? kNone : *found;
-}
-
-QString ControlMap::slotControl(const SlotRef &slot) const
-{
-    return row(slot.row).values.value(slot.slot);
 }
 
 const CombinedControls &ControlMap::combined(int n) const

@@ -13,9 +13,9 @@ struct RowControls {
     QString label;
     QString set;
     QString read;
-    // One value control per slot of the row, in slot order.
+    // The value controls of the row's fields in field order (see valueControlCount).
     QStringList values;
-    // The unit label after each value that has one, by slot; empty where there is none.
+    // The unit label after each value control that has one; empty where there is none.
     QStringList units;
     // The group box that holds the row and its kind alone (the PT output masks).
     QString group;
@@ -26,6 +26,10 @@ struct RowControls {
     // The Set and Read buttons are enabled exactly while a device is connected.
     bool connectedOnly = false;
 };
+
+// How many controls show a field of a row's value: an edit, two edits for a pair, a list
+// or a radio group, a box per output of a mask.
+int valueControlCount(const ValueField &field);
 
 // The line that sets and reads the X and Y selects of one LT output together.
 struct CombinedControls {
@@ -53,8 +57,6 @@ public:
     static const ControlMap &instance();
 
     const RowControls &row(const ParamKey &key) const;
-    // The widget that holds a slot; empty for a slot no widget holds.
-    QString slotControl(const SlotRef &slot) const;
 
     // The X and Y line of output n (1 to 4).
     const CombinedControls &combined(int n) const;

@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 ParameterController::ParameterController(AppContext &context)
-    : m_ctx(context), m_controls(context.names), m_access(context.link, m_controls)
+    : m_ctx(context), m_values(context.names), m_access(context.link, m_values)
 {
 }
 
@@ -40,7 +40,7 @@ void ParameterController::setSelectedPin(const QString &mnemonic, const QString 
     const auto *field = m_ctx.names.get<QLineEdit>(edit);
     if (!row || !field)
         return;
-    m_controls.setText(row->allSlotRefs().first(), field->text());
+    m_values.setValue(*row, ParamValue::ofText(field->text()));
     m_access.set(*row);
 }
 
@@ -51,7 +51,7 @@ void ParameterController::readSelectedPin(const QString &mnemonic, const QString
     if (!row || !field)
         return;
     m_access.read(*row);
-    field->setText(m_controls.text(row->allSlotRefs().first()));
+    field->setText(m_values.value(*row).text());
 }
 
 // The table page's own edits stand for the pulse width and reload position of the output

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widget_value_slots.h"
+#include "app/widget_values.h"
 #include "params/parameter_access.h"
 
 #include <QChar>
@@ -43,6 +43,6 @@ private:
     void readSelectedPin(const QString &mnemonic, const QString &edit);
 
     AppContext &m_ctx;
-    WidgetValueSlots m_controls;
+    WidgetValues m_values;
     ParameterAccess m_access;
 };

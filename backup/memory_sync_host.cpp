@@ -1,12 +1,12 @@
 #include "backup/memory_sync_host.h"
 
-#include "params/value_slots.h"
+#include "params/value_store.h"
 #include "ptable/pt_mode.h"
 #include "ptable/table_read.h"
 #include "ptable/table_write.h"
 
-MemorySyncHost::MemorySyncHost(Link &link, ValueSlots &controls, int profile)
-    : m_link(link), m_controls(controls), m_profile(profile)
+MemorySyncHost::MemorySyncHost(Link &link, ValueStore &values, int profile)
+    : m_link(link), m_values(values), m_profile(profile)
 {
 }
 
@@ -23,7 +23,12 @@ void MemorySyncHost::transferTable(int n, SyncDirection direction)
 
 void MemorySyncHost::writePtMode()
 {
-    const int mode = m_controls.index(SlotRef{{QStringLiteral("ptm")}, 0});
+    const ParamRow *row = findRow({QStringLiteral("ptm")});
+    if (!row)
+        return;
+    const FieldValue field = m_values.value(*row).fields.value(0);
+    const Selection *chosen = std::get_if<Selection>(&field);
+    const int mode = chosen ? chosen->index : -1;
     if ((mode == 0 || mode == 1) && ptModeWritten(m_profile))
         ::writePtMode(m_link, mode);
 }

@@ -7,15 +7,15 @@
 #include <array>
 
 class Link;
-class ValueSlots;
+class ValueStore;
 
 // A synchronisation without a window, for the command line, tests and benchmarks: the
 // four tables go to and from these lists through the table procedures, silently, and
-// the PT mode is written from the selector's slot when the profile has the command.
+// the PT mode is written from the value the store holds for it when the profile has the command.
 class MemorySyncHost : public SyncHost
 {
 public:
-    MemorySyncHost(Link &link, ValueSlots &controls, int profile);
+    MemorySyncHost(Link &link, ValueStore &values, int profile);
 
     std::array<QStringList, 4> tables;
     // The boxes the table writes asked for, in order.
@@ -30,6 +30,6 @@ public:
 
 private:
     Link &m_link;
-    ValueSlots &m_controls;
+    ValueStore &m_values;
     int m_profile;
 };

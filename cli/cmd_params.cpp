@@ -3,10 +3,10 @@
 #include "link/command_line.h"
 #include "link/serial_error.h"
 #include "params/conversion_error.h"
-#include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
 #include "params/value_entry.h"
+#include "params/value_store.h"
 
 namespace
 {
@@ -79,14 +79,14 @@ bool singlePositionOnTables(const ParamRow &row, const CliOptions &options, CliS
 }
 
 // The set command that writes back what was read, as a backup line holds it: the head and
-// the reply as it came, so that a number no control of the window can show (an index with
-// no item) is still the number the device holds. The rows without a set command (version,
-// DIP switch) show the text of their field.
-QString shownAfterRead(const ParamRow &row, const QString &reply, const ValueSlots &controls)
+// the reply as it came, so that a number no list of the window can show (an index with no
+// item) is still the number the device holds. The rows without a set command (version,
+// DIP switch) show the text they hold.
+QString shownAfterRead(const ParamRow &row, const QString &reply, const ValueStore &values)
 {
     if (row.settable())
         return setCommandHead(row) + reply;
-    return controls.text(row.values.first().slotRefs.first());
+    return values.value(row).text();
 }
 
 } // namespace
@@ -104,8 +104,8 @@ int runGet(const CliOptions &options)
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
-    MemoryValueSlots controls;
-    ParameterAccess access(session.link, controls);
+    MemoryValueStore values;
+    ParameterAccess access(session.link, values);
     QString reply;
     try {
         if (singlePositionOnTables(*row, options, session))
@@ -122,25 +122,25 @@ int runGet(const CliOptions &options)
         err() << forErr(valueFaultText(exchange, readCommand(*row))) << Qt::endl;
         return ExitRefused;
     }
-    out() << forOut(shownAfterRead(*row, *answer(exchange), controls)) << Qt::endl;
+    out() << forOut(shownAfterRead(*row, *answer(exchange), values)) << Qt::endl;
     return ExitDone;
 }
 
 int runSet(const CliOptions &options)
 {
-    QStringList values;
-    const ParamRow *row = rowOfArguments(options.args, Use::Set, values);
+    QStringList texts;
+    const ParamRow *row = rowOfArguments(options.args, Use::Set, texts);
     if (!row)
         return ExitUsage;
-    MemoryValueSlots controls;
-    if (const QString error = enterValues(*row, values, controls); !error.isEmpty()) {
-        err() << forErr(error) << Qt::endl;
+    const ValueEntry entry = enterValues(*row, texts);
+    if (!entry.error.isEmpty()) {
+        err() << forErr(entry.error) << Qt::endl;
         return ExitUsage;
     }
     // Refused here, before the port opens, a value that a command may not carry sends
     // nothing.
     try {
-        setCommand(*row, controls);
+        setCommand(*row, entry.value);
     } catch (const CommandRefused &refused) {
         err() << refused.text() << Qt::endl;
         return ExitUsage;
@@ -148,13 +148,14 @@ int runSet(const CliOptions &options)
     CliSession session;
     if (const int code = openSession(options, session); code != ExitDone)
         return code;
-    ParameterAccess access(session.link, controls);
+    MemoryValueStore values;
+    values.setValue(*row, entry.value);
+    ParameterAccess access(session.link, values);
     const int from = session.log.lineCount();
     QString reply;
     try {
         if (singlePositionOnTables(*row, options, session))
-            return setSinglePositionOf(session, row->channel,
-                                       controls.text(row->values.first().slotRefs.first()));
+            return setSinglePositionOf(session, row->channel, entry.value.text());
         reply = access.set(*row);
     } catch (const SerialError &error) {
         err() << error.text() << Qt::endl;

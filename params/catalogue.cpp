@@ -113,15 +113,9 @@ QList<ParamRow> buildCatalogue()
             row.mnemonic = QString::fromUtf16(family.mnemonic);
             row.readMnemonic = QString::fromUtf16(family.readMnemonic);
             row.channel = channel;
-            const ParamKey key = row.key();
-            int slot = 0;
             for (const ValueDef &def : {family.value, family.second}) {
-                if (def.encoding == Encoding::None)
-                    continue;
-                ParamValue value{def.encoding, {}, def.itemCount};
-                for (int i = 0; i < encodingRule(def.encoding).slotCount; ++i)
-                    value.slotRefs.append({key, slot++});
-                row.values.append(value);
+                if (def.encoding != Encoding::None)
+                    row.fields.append({def.encoding, def.itemCount});
             }
             row.kind = family.kind;
             row.hidden = family.hidden;
@@ -136,12 +130,23 @@ QList<ParamRow> buildCatalogue()
 
 } // namespace
 
-QList<SlotRef> ParamRow::allSlotRefs() const
+std::optional<ValueRange> ValueField::range() const
 {
-    QList<SlotRef> refs;
-    for (const ParamValue &value : values)
-        refs += value.slotRefs;
-    return refs;
+    switch (encoding) {
+    case Encoding::Index:
+    case Encoding::RadioIndex:
+        return ValueRange{-1, itemCount - 1};
+    case Encoding::IndexPlusOne:
+        return ValueRange{0, itemCount};
+    case Encoding::Mask8:
+    case Encoding::Mask4:
+        return ValueRange{0, (1 << maskWidth(encoding)) - 1};
+    case Encoding::None:
+    case Encoding::Text:
+    case Encoding::TextPair:
+        break;
+    }
+    return std::nullopt;
 }
 
 const QList<ParamRow> &catalogue()

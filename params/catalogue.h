@@ -7,13 +7,18 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
-// One value of a row and the controls that hold it.
-struct ParamValue {
+// One field of a row's value: how it is encoded and, for a list or a radio group, how many
+// items it offers.
+struct ValueField {
     Encoding encoding = Encoding::None;
-    QList<SlotRef> slotRefs;
-    // Items of an index slot's list; 0 for other kinds.
+    // Items of the list or radio group; 0 for other encodings.
     int itemCount = 0;
+
+    // The numbers the command line may give the field; nullopt where it is text, taken as
+    // it is.
+    std::optional<ValueRange> range() const;
 };
 
 // One row of the catalogue: a device parameter of one channel.
@@ -24,7 +29,8 @@ struct ParamRow {
     QString readMnemonic;
     // -1 when the commands carry no channel.
     int channel = -1;
-    QList<ParamValue> values;
+    // None for an action; two for the table-address select (pin, then address).
+    QList<ValueField> fields;
     // The form of the value on the wire, which a reply must have to be taken as one.
     ValueKind kind = ValueKind::None;
     // The row's own Set and Read lie in a group that is never shown; its value may still be
@@ -44,8 +50,6 @@ struct ParamRow {
     bool hasChannel() const { return channel >= 0; }
     bool settable() const { return !mnemonic.isEmpty(); }
     bool readable() const { return !readMnemonic.isEmpty(); }
-    // Every control of the row's values, in order.
-    QList<SlotRef> allSlotRefs() const;
 };
 
 const QList<ParamRow> &catalogue();

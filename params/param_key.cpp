@@ -9,8 +9,3 @@ size_t qHash(const ParamKey &key, size_t seed)
 {
     return qHashMulti(seed, key.mnemonic, key.channel);
 }
-
-size_t qHash(const SlotRef &slot, size_t seed)
-{
-    return qHashMulti(seed, slot.row, slot.slot);
-}

@@ -17,15 +17,3 @@ struct ParamKey {
 };
 
 size_t qHash(const ParamKey &key, size_t seed = 0);
-
-// One control that holds a row's value, or a part of it: the row, and the control's place
-// among the row's value controls (the eight boxes of a mask are 0 to 7, the two edits of a
-// pair 0 and 1, the two lists of the table-address select 0 and 1).
-struct SlotRef {
-    ParamKey row;
-    int slot = 0;
-
-    friend bool operator==(const SlotRef &, const SlotRef &) = default;
-};
-
-size_t qHash(const SlotRef &slot, size_t seed = 0);

@@ -15,13 +15,12 @@ QString withChannel(const QString &mnemonic, int channel)
 
 } // namespace
 
-QString setCommand(const ParamRow &row, const ValueSlots &controls)
+QString setCommand(const ParamRow &row, const ParamValue &value)
 {
     QStringList arguments;
     if (row.hasChannel())
         arguments.append(QString::number(row.channel));
-    for (const ParamValue &value : row.values)
-        arguments.append(encodingRule(value.encoding).encode(value.slotRefs, controls));
+    arguments += encode(row, value);
     return commandLine(row.mnemonic, arguments);
 }
 
@@ -33,15 +32,6 @@ QString setCommandHead(const ParamRow &row)
 QString readCommand(const ParamRow &row)
 {
     return withChannel(row.readMnemonic, row.channel);
-}
-
-void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls)
-{
-    // Rows with more than one value (the table-address select) are never read.
-    if (row.values.size() != 1)
-        return;
-    const ParamValue &value = row.values.first();
-    encodingRule(value.encoding).decode(value.slotRefs, row.readPrefix + reply, controls);
 }
 
 bool replyIsValue(const ParamRow &row, const QString &reply)

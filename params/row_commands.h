@@ -1,12 +1,12 @@
 #pragma once
 
 #include "params/catalogue.h"
-#include "params/value_slots.h"
+#include "params/param_value.h"
 
-// The set (or action) command of the row from its controls as they stand: the mnemonic,
-// the channel if any, and each value, separated by single blanks. A text value holding a
+// The set (or action) command of the row with this value: the mnemonic, the channel if
+// any, and each value text (see encode), separated by single blanks. A text value holding a
 // character a command may not carry raises CommandRefused before anything is sent.
-QString setCommand(const ParamRow &row, const ValueSlots &controls);
+QString setCommand(const ParamRow &row, const ParamValue &value);
 
 // The set command up to its value: the mnemonic, the channel if any, and one blank.
 // Followed by a read reply it is again a set command, which is what a backup line is.
@@ -14,10 +14,6 @@ QString setCommandHead(const ParamRow &row);
 
 // The mnemonic and the channel if any, without a value.
 QString readCommand(const ParamRow &row);
-
-// Puts a read reply into the row's controls (see EncodingRule::decode); a row with a prefix shows
-// the prefix in front of the reply.
-void decodeReply(const ParamRow &row, const QString &reply, ValueSlots &controls);
 
 // Whether a reply to the row's read command can stand as its value: text the link accepts
 // as a value (see valueText) in the form of the row's kind. The window's Read shows a text

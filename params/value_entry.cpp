@@ -7,12 +7,15 @@
 namespace
 {
 
-QString enterValue(const ParamValue &value, const QStringList &texts, ValueSlots &controls)
+// The field's value from its texts, or why they cannot stand for one.
+QString enterField(const ValueField &field, const QStringList &texts, FieldValue &value)
 {
-    const EncodingRule &rule = encodingRule(value.encoding);
-    if (!rule.range) {
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            controls.setText(value.slotRefs.at(i), texts.at(i));
+    const std::optional<ValueRange> range = field.range();
+    if (!range) {
+        if (field.encoding == Encoding::TextPair)
+            value = TextPair{texts.at(0), texts.at(1)};
+        else
+            value = texts.at(0);
         return {};
     }
     const QString &text = texts.first();
@@ -22,13 +25,12 @@ QString enterValue(const ParamValue &value, const QStringList &texts, ValueSlots
     } catch (const ConversionError &error) {
         return error.text();
     }
-    const ValueRange range = rule.range(value.slotRefs, controls);
-    if (number < range.low || number > range.high)
+    if (number < range->low || number > range->high)
         return QStringLiteral("%1 is out of range %2 to %3")
             .arg(text)
-            .arg(range.low)
-            .arg(range.high);
-    rule.decode(value.slotRefs, QString::number(number), controls);
+            .arg(range->low)
+            .arg(range->high);
+    value = decode(field, QString::number(number));
     return {};
 }
 
@@ -37,35 +39,44 @@ QString enterValue(const ParamValue &value, const QStringList &texts, ValueSlots
 int valueTextCount(const ParamRow &row)
 {
     int count = 0;
-    for (const ParamValue &value : row.values)
-        count += encodingRule(value.encoding).textCount;
+    for (const ValueField &field : row.fields)
+        count += textCount(field.encoding);
     return count;
 }
 
-QString enterValues(const ParamRow &row, const QStringList &texts, ValueSlots &controls)
+ValueEntry enterValues(const ParamRow &row, const QStringList &texts)
 {
-    if (texts.size() != valueTextCount(row))
-        return QStringLiteral("%1 takes %2 value(s), %3 given")
-            .arg(row.mnemonic)
-            .arg(valueTextCount(row))
-            .arg(texts.size());
+    ValueEntry entry;
+    if (texts.size() != valueTextCount(row)) {
+        entry.error = QStringLiteral("%1 takes %2 value(s), %3 given")
+                          .arg(row.mnemonic)
+                          .arg(valueTextCount(row))
+                          .arg(texts.size());
+        return entry;
+    }
     // An integer row takes integers only. A character no command may carry is left to the
     // command builder, which refuses it with its own message.
     if (row.kind == ValueKind::Integer || row.kind == ValueKind::IntegerPair) {
         for (const QString &text : texts) {
-            if (sendableText(text) && !isIntegerText(text))
-                return QStringLiteral("%1: '%2' is not an integer (an optional minus and "
-                                      "decimal digits, within 32 bits)")
-                    .arg(row.mnemonic, text);
+            if (sendableText(text) && !isIntegerText(text)) {
+                entry.error = QStringLiteral("%1: '%2' is not an integer (an optional minus "
+                                             "and decimal digits, within 32 bits)")
+                                  .arg(row.mnemonic, text);
+                return entry;
+            }
         }
     }
     qsizetype at = 0;
-    for (const ParamValue &value : row.values) {
-        const int count = encodingRule(value.encoding).textCount;
-        if (const QString error = enterValue(value, texts.mid(at, count), controls);
-            !error.isEmpty())
-            return error;
+    for (const ValueField &field : row.fields) {
+        const int count = textCount(field.encoding);
+        FieldValue value;
+        entry.error = enterField(field, texts.mid(at, count), value);
+        if (!entry.error.isEmpty()) {
+            entry.value = {};
+            return entry;
+        }
+        entry.value.fields.append(value);
         at += count;
     }
-    return {};
+    return entry;
 }

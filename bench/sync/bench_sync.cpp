@@ -8,8 +8,8 @@
 #include "bench/support/bare_client.h"
 #include "link/hardware_serial_port.h"
 #include "link/link.h"
-#include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
+#include "params/value_store.h"
 #include "ptable/table_write.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/sim_process.h"
@@ -158,13 +158,13 @@ int main(int argc, char *argv[])
             else
                 rig.link.close();
         };
-        MemoryValueSlots controls;
-        ParameterAccess access(rig.link, controls);
+        MemoryValueStore values;
+        ParameterAccess access(rig.link, values);
         printRow(out, QStringLiteral("Device→UI, ") + way, fastest(repeat([&] {
                      return measure(
                          rig.sim,
                          [&] {
-                             MemorySyncHost host(rig.link, controls, 9);
+                             MemorySyncHost host(rig.link, values, 9);
                              readAllParameters(access, 9, host);
                          },
                          portOpen);

@@ -1,13 +1,13 @@
 // A reply to the read command of any parameter, in every encoding, becomes a value or "not a
 // value", never a crash: a reply the row takes as a value decodes without a conversion error
 // and, where the row is set, is set back without a refusal (a text value as the very reply
-// after the set command's head); a reply that does not convert leaves the controls as they
-// were and is no value.
+// after the set command's head); a reply that does not convert leaves the value as it was
+// and is no value.
 // The data: the reply's bytes, then from the end one byte that picks the row.
 #include "link/command_line.h"
 #include "params/catalogue.h"
 #include "params/conversion_error.h"
-#include "params/memory_value_slots.h"
+#include "params/param_value.h"
 #include "params/row_commands.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -21,16 +21,16 @@ const QList<ParamRow> &decodedRows()
     static const QList<ParamRow> rows = [] {
         QList<ParamRow> list;
         for (const ParamRow &row : catalogue()) {
-            if (row.readable() && row.values.size() == 1) {
+            if (row.readable() && row.fields.size() == 1) {
                 list.append(row);
                 continue;
             }
-            if (row.values.size() < 2)
+            if (row.fields.size() < 2)
                 continue;
-            for (const ParamValue &value : row.values) {
+            for (const ValueField &field : row.fields) {
                 ParamRow single = row;
                 single.readMnemonic = row.mnemonic;
-                single.values = {value};
+                single.fields = {field};
                 list.append(single);
             }
         }
@@ -39,34 +39,18 @@ const QList<ParamRow> &decodedRows()
     return rows;
 }
 
-// The controls at the window's start values. Building them costs more than a decode, so
-// one set is kept, and the row's own controls are put back to their start values first.
-MemoryValueSlots &startControls(const ParamRow &row)
-{
-    static const MemoryValueSlots start;
-    static MemoryValueSlots controls;
-    for (const ParamValue &value : row.values) {
-        for (const SlotRef &slot : value.slotRefs) {
-            controls.setText(slot, start.text(slot));
-            controls.setIndex(slot, start.index(slot));
-            controls.setChecked(slot, start.checked(slot));
-        }
-    }
-    return controls;
-}
-
-// What one reply must do to one row; the one place that knows how rows meet their controls.
+// What one reply must do to one row, whose value stands at its start value.
 void checkReply(const ParamRow &row, const QString &reply)
 {
-    MemoryValueSlots &controls = startControls(row);
+    ParamValue held = startValue(row);
     const bool value = replyIsValue(row, reply);
-    const QString before = setCommand(row, controls);
+    const QString before = setCommand(row, held);
     try {
-        decodeReply(row, reply, controls);
+        held = decode(row, reply);
     } catch (const ConversionError &error) {
         FUZZ_CHECK(!value);
         FUZZ_CHECK(error.reply() == row.readPrefix + reply);
-        FUZZ_CHECK(setCommand(row, controls) == before);
+        FUZZ_CHECK(setCommand(row, held) == before);
         return;
     }
     if (!value || !row.settable())
@@ -74,12 +58,12 @@ void checkReply(const ParamRow &row, const QString &reply)
     QString back;
     bool refused = false;
     try {
-        back = setCommand(row, controls);
+        back = setCommand(row, held);
     } catch (const CommandRefused &) {
         refused = true;
     }
     FUZZ_CHECK(!refused);
-    if (row.values.first().encoding == Encoding::Text && row.readPrefix.isEmpty())
+    if (row.fields.first().encoding == Encoding::Text && row.readPrefix.isEmpty())
         FUZZ_CHECK(back == setCommandHead(row) + reply);
 }
 

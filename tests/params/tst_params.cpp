@@ -1,12 +1,12 @@
 #include "link/command_line.h"
 #include "params/conversion_error.h"
 #include "params/integer_conversion.h"
-#include "params/memory_value_slots.h"
+#include "params/param_value.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
-#include "params/slot_defs.h"
 #include "params/value_entry.h"
 #include "params/value_kind.h"
+#include "params/value_store.h"
 #include "tests/support/design_names.h"
 #include "tests/support/scripted_link.h"
 #include "tests/support/test_main.h"
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// One port, log, link and set of memory controls, connected on RS232.
+// One port, log, link and the rows' values in memory, connected on RS232.
 struct Rig : ScriptedLink {
     Rig()
     {
@@ -54,27 +54,36 @@ struct Rig : ScriptedLink {
     {
         for (const QString &assignment : assignments) {
             const QString name = assignment.section(QLatin1Char('='), 0, 0);
-            QVERIFY2(controls.contains(slotNamed(name)), qPrintable(name));
-            putSlot(controls, name, assignment.section(QLatin1Char('='), 1));
+            QVERIFY2(controlNamed(name).row, qPrintable(name));
+            putControl(values, name, assignment.section(QLatin1Char('='), 1));
         }
     }
 
-    QString show(const QString &name) const { return showSlot(controls, name); }
-
-    QString text(const QString &name) const { return controls.text(slotNamed(name)); }
-    int index(const QString &name) const { return controls.index(slotNamed(name)); }
+    QString show(const QString &name) const { return showControl(values, name); }
 
     QStringList snapshot() const
     {
         QStringList all;
-        for (const SlotDef &def : allSlotDefs())
-            all.append(nameOfSlot(def.slot) + QLatin1Char('=') + show(nameOfSlot(def.slot)));
+        for (const QString &name : valueControlNames())
+            all.append(name + QLatin1Char('=') + show(name));
         return all;
     }
 
-    MemoryValueSlots controls;
-    ParameterAccess access{link, controls};
+    MemoryValueStore values;
+    ParameterAccess access{link, values};
 };
+
+// A field value as the rules describe it: "text:…", "pair:…|…", "item:n", "outputs:n".
+QString described(const FieldValue &field)
+{
+    if (const auto *text = std::get_if<QString>(&field))
+        return u"text:"_s + *text;
+    if (const auto *pair = std::get_if<TextPair>(&field))
+        return u"pair:"_s + pair->first + u'|' + pair->second;
+    if (const auto *chosen = std::get_if<Selection>(&field))
+        return u"item:"_s + QString::number(chosen->index);
+    return u"outputs:"_s + QString::number(std::get<Outputs>(field).bits);
+}
 
 QStringList boxes(const QString &prefix, const QString &states)
 {
@@ -168,9 +177,9 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, items);
         Rig rig;
-        QVERIFY(rig.controls.contains(slotNamed(name)));
+        QVERIFY(controlNamed(name).row);
         QCOMPARE(rig.show(name), value);
-        QCOMPARE(rig.controls.itemCount(slotNamed(name)), items);
+        QCOMPARE(controlNamed(name).itemCount, items);
     }
 
     void set_data()
@@ -308,8 +317,8 @@ private slots:
         rig.reply("3 0 15");
         rig.click(u"btnOdR"_s);
         QCOMPARE(rig.written(), QStringList{u"od 3"_s});
-        QCOMPARE(rig.text(u"edtOd1"_s), u"0"_s);
-        QCOMPARE(rig.text(u"edtOd2"_s), u"15"_s);
+        QCOMPARE(rig.show(u"edtOd1"_s), u"0"_s);
+        QCOMPARE(rig.show(u"edtOd2"_s), u"15"_s);
         QCOMPARE(rig.log.lines(), (QStringList{u"od 3"_s, u"3 0 15"_s}));
     }
 
@@ -337,7 +346,83 @@ private slots:
         rig.click(readButton);
         const ParamRow *row = rowOfButton(readButton);
         QVERIFY(row);
-        QCOMPARE(setCommand(*row, rig.controls), command);
+        QCOMPARE(setCommand(*row, rig.values.value(*row)), command);
+    }
+
+    // A reply becomes the value the encoding's rule says, whatever shows it afterwards. The
+    // field is the row's first, or for the table-address select (never read) the one named.
+    void decodeFollowsTheRules_data()
+    {
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("text with the version's prefix")
+            << u"ver"_s << -1 << 0 << u"V1 x"_s << u"text:版本:V1 x"_s;
+        QTest::newRow("text, empty") << u"isp"_s << -1 << 0 << QString() << u"text:"_s;
+        QTest::newRow("pair at first blank")
+            << u"rto"_s << -1 << 0 << u"1 2 3"_s << u"pair:1|2 3"_s;
+        QTest::newRow("pair without blank") << u"od"_s << -1 << 0 << u"7"_s << u"pair:7|"_s;
+        QTest::newRow("index") << u"si0"_s << -1 << 0 << u" +3"_s << u"item:3"_s;
+        QTest::newRow("index without item") << u"si0"_s << -1 << 0 << u"4"_s << u"item:-1"_s;
+        QTest::newRow("index below 0") << u"ltx"_s << 2 << 0 << u"-3"_s << u"item:-1"_s;
+        QTest::newRow("index, last of 31") << u"lty"_s << 4 << 0 << u"30"_s << u"item:30"_s;
+        QTest::newRow("radio clamps high") << u"ptm"_s << -1 << 0 << u"5"_s << u"item:1"_s;
+        QTest::newRow("radio clamps low") << u"ptm"_s << -1 << 0 << u"-7"_s << u"item:-1"_s;
+        QTest::newRow("pin") << u"ptj"_s << -1 << 0 << u"4"_s << u"item:4"_s;
+        QTest::newRow("address is index plus one") << u"ptj"_s << -1 << 1 << u"5"_s << u"item:4"_s;
+        QTest::newRow("address 89") << u"ptj"_s << -1 << 1 << u"89"_s << u"item:88"_s;
+        QTest::newRow("address 0") << u"ptj"_s << -1 << 1 << u"0"_s << u"item:-1"_s;
+        QTest::newRow("address 90") << u"ptj"_s << -1 << 1 << u"90"_s << u"item:-1"_s;
+        QTest::newRow("mask of 8, PT1 and LT2") << u"soe"_s << 0 << 0 << u"33"_s << u"outputs:33"_s;
+        QTest::newRow("mask of 8, above 128") << u"soi"_s << 0 << 0 << u"300"_s << u"outputs:44"_s;
+        QTest::newRow("mask of 8, negative") << u"soe"_s << 0 << 0 << u"-2"_s << u"outputs:254"_s;
+        QTest::newRow("mask of 4, above 8") << u"pto"_s << 1 << 0 << u"26"_s << u"outputs:10"_s;
+        QTest::newRow("mask of 4, negative") << u"lto"_s << 3 << 0 << u"-1"_s << u"outputs:15"_s;
+        QTest::newRow("not a number") << u"soe"_s << 0 << 0 << u"1a"_s << QString();
+    }
+    void decodeFollowsTheRules()
+    {
+        QFETCH(QString, mnemonic);
+        QFETCH(int, channel);
+        QFETCH(int, field);
+        QFETCH(QString, reply);
+        QFETCH(QString, value);
+        const ParamRow *row = findRow({mnemonic, channel});
+        QVERIFY(row);
+        try {
+            const FieldValue decoded = row->fields.size() == 1
+                                           ? decode(*row, reply).fields.value(0)
+                                           : decode(row->fields.at(field), reply);
+            QCOMPARE(described(decoded), value);
+        } catch (const ConversionError &error) {
+            QVERIFY(value.isEmpty());
+            QCOMPARE(error.reply(), reply);
+        }
+    }
+
+    // A value becomes the texts of its set command by the encoding's rule.
+    void encodeFollowsTheRules()
+    {
+        const auto texts = [](const QString &mnemonic, int channel, const ParamValue &value) {
+            const ParamRow *row = findRow({mnemonic, channel});
+            return row ? encode(*row, value) : QStringList{u"no row"_s};
+        };
+        QCOMPARE(texts(u"ptj"_s, -1, {{Selection{2}, Selection{4}}}),
+                 (QStringList{u"2"_s, u"5"_s}));
+        QCOMPARE(texts(u"ptj"_s, -1, {{Selection{}, Selection{}}}), (QStringList{u"-1"_s, u"0"_s}));
+        QCOMPARE(texts(u"si1"_s, -1, {{Selection{}}}), QStringList{u"-1"_s});
+        QCOMPARE(texts(u"soe"_s, 0, {{Outputs{1 | 32}}}), QStringList{u"33"_s});
+        QCOMPARE(texts(u"soe"_s, 0, {{Outputs{0x1FF}}}), QStringList{u"255"_s});
+        QCOMPARE(texts(u"lto"_s, 2, {{Outputs{0xF5}}}), QStringList{u"5"_s});
+        QCOMPARE(texts(u"od"_s, -1, {{TextPair{u" a"_s, u"b c"_s}}}),
+                 (QStringList{u" a"_s, u"b c"_s}));
+        QCOMPARE(texts(u"rsp"_s, -1, ParamValue::ofText(QString())), QStringList{QString()});
+        QCOMPARE(texts(u"fac"_s, -1, {}), QStringList{});
+        // A field the value lacks or holds in another form goes out at its start value.
+        QCOMPARE(texts(u"si0"_s, -1, {}), QStringList{u"0"_s});
+        QCOMPARE(texts(u"ifp"_s, -1, {{Outputs{3}}}), QStringList{u"0"_s});
     }
 
     void setCommandHeads()
@@ -405,26 +490,24 @@ private slots:
         for (const ParamRow &row : catalogue()) {
             if (!row.settable())
                 continue;
-            for (qsizetype v = 0; v < row.values.size(); ++v) {
-                if (slotKindOf(row.values.at(v).encoding) != SlotKind::Text)
+            for (const QString &name : valueControlNames()) {
+                const NamedControl control = controlNamed(name);
+                if (control.row != &row || control.kind != ControlKind::Text)
                     continue;
-                for (const SlotRef &slot : row.values.at(v).slotRefs) {
-                    Rig rig;
-                    rig.controls.setText(slot, value);
-                    rig.reply("OK");
-                    try {
-                        rig.access.set(row);
-                        QFAIL(qPrintable(
-                            u"%1 sent %2"_s.arg(nameOfSlot(slot), rig.written().join(u'|'))));
-                    } catch (const CommandRefused &error) {
-                        QCOMPARE(error.text(),
-                                 u"指令含有無法傳送的字元 %1 (a command may hold printable ASCII "
-                                 u"only; %1 cannot be sent)"_s.arg(character));
-                    }
-                    QVERIFY(rig.port.written.isEmpty());
-                    QVERIFY(rig.log.lines().isEmpty());
-                    ++textRows;
+                Rig rig;
+                putControl(rig.values, name, value);
+                rig.reply("OK");
+                try {
+                    rig.access.set(row);
+                    QFAIL(qPrintable(u"%1 sent %2"_s.arg(name, rig.written().join(u'|'))));
+                } catch (const CommandRefused &error) {
+                    QCOMPARE(error.text(),
+                             u"指令含有無法傳送的字元 %1 (a command may hold printable ASCII "
+                             u"only; %1 cannot be sent)"_s.arg(character));
                 }
+                QVERIFY(rig.port.written.isEmpty());
+                QVERIFY(rig.log.lines().isEmpty());
+                ++textRows;
             }
         }
         // rsp, ifp, isp, ifl, mul, div, drp, lts, pts, dsw; ptp, ptd, pls, ptl and ltd of four
@@ -447,7 +530,7 @@ private slots:
         Rig rig;
         rig.link.close();
         rig.click(u"btnPtp2R"_s);
-        QCOMPARE(rig.text(u"edtPtp2"_s), QString());
+        QCOMPARE(rig.show(u"edtPtp2"_s), QString());
         QVERIFY_THROWS_EXCEPTION(ConversionError, rig.click(u"btnSi1R"_s));
         QCOMPARE(rig.log.lines(), (QStringList{u"ptp 2"_s, QString(), u"si1"_s, QString()}));
         QVERIFY(rig.port.written.isEmpty());
@@ -505,9 +588,8 @@ private slots:
         QFETCH(QString, result);
         const ParamRow *row = findSetRow(mnemonic, channel);
         QVERIFY(row);
-        MemoryValueSlots controls;
-        const QString error = ::enterValues(*row, values, controls);
-        QCOMPARE(error.isEmpty() ? setCommand(*row, controls) : error, result);
+        const ValueEntry entry = ::enterValues(*row, values);
+        QCOMPARE(entry.error.isEmpty() ? setCommand(*row, entry.value) : entry.error, result);
     }
 
     // Every row has the kind of its value: the integer rows and the rows of one or two
@@ -529,7 +611,7 @@ private slots:
                 expected = ValueKind::IntegerPair;
             else if (texts.contains(name))
                 expected = ValueKind::Text;
-            else if (row.values.isEmpty())
+            else if (row.fields.isEmpty())
                 expected = ValueKind::None;
             QVERIFY2(row.kind == expected, qPrintable(name));
         }

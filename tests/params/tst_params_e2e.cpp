@@ -1,9 +1,8 @@
 #include "params/conversion_error.h"
-#include "params/memory_value_slots.h"
 #include "params/parameter_access.h"
 #include "params/row_commands.h"
-#include "params/slot_defs.h"
 #include "params/value_entry.h"
+#include "params/value_store.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/design_names.h"
 #include "tests/support/sim_link.h"
@@ -27,7 +26,7 @@ constexpr int kFastSpeed = 4;
 QStringList sampleValues(const ParamRow &row, int serial)
 {
     QStringList texts;
-    for (const ParamValue &value : row.values) {
+    for (const ValueField &value : row.fields) {
         switch (value.encoding) {
         case Encoding::Text:
             texts.append(QString::number(1000 + serial));
@@ -264,22 +263,22 @@ QStringList shownValues(const NamedRow &row, const QString &value)
 
 // Every control at a value of its own, so that a write to the wrong control shows: texts
 // name themselves, every list selects its item 0, every box is checked.
-void fillWithNoise(MemoryValueSlots &controls)
+void fillWithNoise(ValueStore &controls)
 {
-    for (const SlotDef &def : allSlotDefs()) {
-        const QString name = nameOfSlot(def.slot);
-        const QString noise = def.kind == SlotKind::Text    ? u"~"_s + name
-                              : def.kind == SlotKind::Index ? u"0"_s
-                                                            : u"1"_s;
-        putSlot(controls, name, noise);
+    for (const QString &name : valueControlNames()) {
+        const ControlKind kind = controlNamed(name).kind;
+        const QString noise = kind == ControlKind::Text    ? u"~"_s + name
+                              : kind == ControlKind::Index ? u"0"_s
+                                                           : u"1"_s;
+        putControl(controls, name, noise);
     }
 }
 
-QMap<QString, QString> snapshot(const MemoryValueSlots &controls)
+QMap<QString, QString> snapshot(const ValueStore &controls)
 {
     QMap<QString, QString> all;
-    for (const SlotDef &def : allSlotDefs())
-        all.insert(nameOfSlot(def.slot), showSlot(controls, nameOfSlot(def.slot)));
+    for (const QString &name : valueControlNames())
+        all.insert(name, showControl(controls, name));
     return all;
 }
 
@@ -347,7 +346,7 @@ private slots:
         QFETCH(bool, rs485);
         Session s(rs485);
         QVERIFY(s.open());
-        MemoryValueSlots written;
+        MemoryValueStore written;
         ParameterAccess writer(s.link, written);
         QStringList expected;
         QList<const ParamRow *> actions;
@@ -356,37 +355,39 @@ private slots:
         // Every row with a value: Set it, then Read it into fresh controls, which must
         // then give the same set command.
         for (const ParamRow &row : catalogue()) {
-            if (!row.settable() || row.values.isEmpty())
+            if (!row.settable() || row.fields.isEmpty())
                 continue;
-            QVERIFY(enterValues(row, sampleValues(row, ++serial), written).isEmpty());
-            const QString command = setCommand(row, written);
+            const ValueEntry entry = enterValues(row, sampleValues(row, ++serial));
+            QVERIFY(entry.error.isEmpty());
+            written.setValue(row, entry.value);
+            const QString command = setCommand(row, written.value(row));
             QCOMPARE(writer.set(row), u"OK"_s);
             expected.append(s.wire(command));
             if (!row.readable())
                 continue;
-            MemoryValueSlots fresh;
+            MemoryValueStore fresh;
             ParameterAccess reader(s.link, fresh);
             reader.read(row);
-            QCOMPARE(setCommand(row, fresh), command);
+            QCOMPARE(setCommand(row, fresh.value(row)), command);
             expected.append(s.wire(readCommand(row)));
         }
 
         // The rows that are only read.
-        MemoryValueSlots shown;
+        MemoryValueStore shown;
         ParameterAccess reader(s.link, shown);
         reader.read(*rowOfButton(u"btnVer"_s));
-        QCOMPARE(shown.text(slotNamed(u"edtVer"_s)), u"版本:"_s + kIdent);
+        QCOMPARE(showControl(shown, u"edtVer"_s), u"版本:"_s + kIdent);
         reader.read(*rowOfButton(u"btnGpTimer"_s));
-        QCOMPARE(shown.text(slotNamed(u"edtGpTimer"_s)), written.text(slotNamed(u"edtRsp"_s)));
+        QCOMPARE(showControl(shown, u"edtGpTimer"_s), showControl(written, u"edtRsp"_s));
         reader.read(*rowOfButton(u"btnGsw"_s));
-        QVERIFY(!shown.text(slotNamed(u"edtGsw"_s)).isEmpty());
+        QVERIFY(!showControl(shown, u"edtGsw"_s).isEmpty());
         expected << s.wire(u"ver"_s) << s.wire(u"gp"_s) << s.wire(u"gsw"_s);
 
         // The actions last: the factory reset and the flash load change what is in use.
         for (const ParamRow &row : catalogue()) {
-            if (row.settable() && row.values.isEmpty()) {
+            if (row.settable() && row.fields.isEmpty()) {
                 QCOMPARE(writer.set(row), u"OK"_s);
-                expected.append(s.wire(setCommand(row, written)));
+                expected.append(s.wire(setCommand(row, written.value(row))));
             }
         }
         QCOMPARE(s.sim.received(), expected);
@@ -417,14 +418,13 @@ private slots:
         for (const NamedRow &row : rows) {
             ++n;
             if (!row.setButton.isEmpty()) {
-                MemoryValueSlots controls;
+                MemoryValueStore controls;
                 fillWithNoise(controls);
                 const QString value = sampleValue(row, n);
                 const QStringList shown = shownValues(row, value);
                 for (qsizetype i = 0; i < row.controls.size(); ++i) {
-                    QVERIFY2(controls.contains(slotNamed(row.controls.at(i))),
-                             qPrintable(row.controls.at(i)));
-                    putSlot(controls, row.controls.at(i), shown.at(i));
+                    QVERIFY2(controlNamed(row.controls.at(i)).row, qPrintable(row.controls.at(i)));
+                    putControl(controls, row.controls.at(i), shown.at(i));
                 }
                 ParameterAccess access(s.link, controls);
                 const ParamRow *set = rowOfButton(row.setButton);
@@ -449,18 +449,18 @@ private slots:
             QVERIFY2(stored.isEmpty() || reply == stored,
                      qPrintable(row.readCommand + u" gave "_s + reply));
 
-            MemoryValueSlots controls;
+            MemoryValueStore controls;
             fillWithNoise(controls);
             QMap<QString, QString> expected = snapshot(controls);
             const QStringList shown = shownValues(row, reply);
             for (qsizetype i = 0; i < row.controls.size(); ++i) {
                 const QString &name = row.controls.at(i);
-                QVERIFY2(controls.contains(slotNamed(name)), qPrintable(name));
+                QVERIFY2(controlNamed(name).row, qPrintable(name));
                 // A stale value that the Read must replace.
-                const QString stale = controls.kind(slotNamed(name)) == SlotKind::Text ? u"stale"_s
-                                      : shown.at(i) == u"0"                            ? u"1"_s
-                                                                                       : u"0"_s;
-                putSlot(controls, name, stale);
+                const QString stale = controlNamed(name).kind == ControlKind::Text ? u"stale"_s
+                                      : shown.at(i) == u"0"                        ? u"1"_s
+                                                                                   : u"0"_s;
+                putControl(controls, name, stale);
                 expected.insert(name, shown.at(i));
             }
             ParameterAccess access(s.link, controls);

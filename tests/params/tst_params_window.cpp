@@ -4,7 +4,6 @@
 #include "app/main_window.h"
 #include "app/widgets/log_pane.h"
 #include "app/widgets/radio_group.h"
-#include "params/slot_defs.h"
 #include "tests/support/design_names.h"
 #include "tests/support/scripted_port.h"
 #include "tests/support/scripted_user_interface.h"
@@ -110,33 +109,34 @@ struct SimWindow : Window {
 
 } // namespace
 
-// The window's side of parameter access: its controls as value slots, the handlers, the
+// The window's side of parameter access: its controls as the rows' values, the handlers, the
 // traffic log pane as a terminal and the periodic position read.
 class TstParamsWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
-    // The control map holds, for every slot of every row, a control of the design's name
-    // and of the kind the slot needs.
+    // The control map holds, for every part of every row's value, a control of the design's
+    // name and of the kind the part needs.
     void controlsMatchTheCatalogue()
     {
         ScriptedWindow w;
         const NameRegistry &names = w.form.context().names;
         const ControlMap &map = ControlMap::instance();
-        for (const SlotDef &def : allSlotDefs()) {
-            const QString name = map.slotControl(def.slot);
-            QCOMPARE(name, nameOfSlot(def.slot));
+        for (const DesignRow &design : designRows())
+            QCOMPARE(map.row(design.row->key()).values, design.controls);
+        for (const QString &name : valueControlNames()) {
+            const NamedControl def = controlNamed(name);
             QObject *control = names.object(name);
             QVERIFY2(control, qPrintable(name));
             switch (def.kind) {
-            case SlotKind::Text:
+            case ControlKind::Text:
                 QVERIFY2(qobject_cast<QLineEdit *>(control), qPrintable(name));
                 break;
-            case SlotKind::Check:
+            case ControlKind::Check:
                 QVERIFY2(qobject_cast<QCheckBox *>(control), qPrintable(name));
                 break;
-            case SlotKind::Index:
+            case ControlKind::Index:
                 if (auto *combo = qobject_cast<QComboBox *>(control))
                     QCOMPARE(combo->count(), def.itemCount);
                 else if (auto *group = qobject_cast<RadioGroup *>(control))

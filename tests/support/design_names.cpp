@@ -29,13 +29,13 @@ DesignRow byRule(const ParamRow &row)
         design.setButton = u"btn"_s + body + output;
     if (row.readable())
         design.readButton = u"btn"_s + body + output + u'R';
-    if (row.values.size() == 2) {
+    if (row.fields.size() == 2) {
         design.controls = numbered(u"cb"_s + body, 2);
         return design;
     }
-    if (row.values.isEmpty())
+    if (row.fields.isEmpty())
         return design;
-    switch (row.values.first().encoding) {
+    switch (row.fields.first().encoding) {
     case Encoding::Text:
         design.controls = {u"edt"_s + body + output};
         break;
@@ -80,10 +80,42 @@ DesignRow design(const ParamRow &row)
     return byRule(row);
 }
 
+// The controls of one field of a row's value, with the kind of each.
+int partCount(const ValueField &field)
+{
+    switch (field.encoding) {
+    case Encoding::Mask8:
+        return 8;
+    case Encoding::Mask4:
+        return 4;
+    case Encoding::TextPair:
+        return 2;
+    case Encoding::None:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+ControlKind kindOf(const ValueField &field)
+{
+    switch (field.encoding) {
+    case Encoding::Index:
+    case Encoding::IndexPlusOne:
+    case Encoding::RadioIndex:
+        return ControlKind::Index;
+    case Encoding::Mask8:
+    case Encoding::Mask4:
+        return ControlKind::Check;
+    default:
+        return ControlKind::Text;
+    }
+}
+
 struct Index {
     QList<DesignRow> rows;
-    QHash<QString, SlotRef> byName;
-    QHash<SlotRef, QString> byRef;
+    QStringList names;
+    QHash<QString, NamedControl> byName;
 };
 
 const Index &index()
@@ -93,10 +125,16 @@ const Index &index()
         for (const ParamRow &row : catalogue()) {
             const DesignRow named = design(row);
             all.rows.append(named);
-            const QList<SlotRef> refs = row.allSlotRefs();
-            for (qsizetype i = 0; i < refs.size() && i < named.controls.size(); ++i) {
-                all.byName.insert(named.controls.at(i), refs.at(i));
-                all.byRef.insert(refs.at(i), named.controls.at(i));
+            qsizetype at = 0;
+            for (int field = 0; field < row.fields.size(); ++field) {
+                const ValueField &def = row.fields.at(field);
+                for (int part = 0; part < partCount(def); ++part, ++at) {
+                    if (at >= named.controls.size())
+                        break;
+                    const QString &name = named.controls.at(at);
+                    all.names.append(name);
+                    all.byName.insert(name, {&row, field, part, kindOf(def), def.itemCount});
+                }
             }
         }
         return all;
@@ -111,14 +149,14 @@ const QList<DesignRow> &designRows()
     return index().rows;
 }
 
-SlotRef slotNamed(const QString &name)
+const QStringList &valueControlNames()
 {
-    return index().byName.value(name);
+    return index().names;
 }
 
-QString nameOfSlot(const SlotRef &slot)
+NamedControl controlNamed(const QString &name)
 {
-    return index().byRef.value(slot);
+    return index().byName.value(name);
 }
 
 const ParamRow *rowOfButton(const QString &button, bool *read)
@@ -133,32 +171,42 @@ const ParamRow *rowOfButton(const QString &button, bool *read)
     return nullptr;
 }
 
-QString showSlot(const MemoryValueSlots &controls, const QString &name)
+QString showControl(const ValueStore &values, const QString &name)
 {
-    const SlotRef slot = slotNamed(name);
-    switch (controls.kind(slot)) {
-    case SlotKind::Text:
-        return controls.text(slot);
-    case SlotKind::Index:
-        return QString::number(controls.index(slot));
-    case SlotKind::Check:
-        return controls.checked(slot) ? u"1"_s : u"0"_s;
-    }
+    const NamedControl control = controlNamed(name);
+    if (!control.row)
+        return {};
+    const FieldValue field = values.value(*control.row).fields.value(control.field);
+    if (const auto *text = std::get_if<QString>(&field))
+        return *text;
+    if (const auto *pair = std::get_if<TextPair>(&field))
+        return control.part == 0 ? pair->first : pair->second;
+    if (const auto *chosen = std::get_if<Selection>(&field))
+        return QString::number(chosen->index);
+    if (const auto *outputs = std::get_if<Outputs>(&field))
+        return outputs->has(control.part) ? u"1"_s : u"0"_s;
     return {};
 }
 
-void putSlot(MemoryValueSlots &controls, const QString &name, const QString &value)
+void putControl(ValueStore &values, const QString &name, const QString &shown)
 {
-    const SlotRef slot = slotNamed(name);
-    switch (controls.kind(slot)) {
-    case SlotKind::Text:
-        controls.setText(slot, value);
-        break;
-    case SlotKind::Index:
-        controls.setIndex(slot, value.toInt());
-        break;
-    case SlotKind::Check:
-        controls.setChecked(slot, value == u"1");
-        break;
+    const NamedControl control = controlNamed(name);
+    if (!control.row)
+        return;
+    ParamValue value = values.value(*control.row);
+    if (control.field >= value.fields.size())
+        return;
+    FieldValue &field = value.fields[control.field];
+    if (auto *text = std::get_if<QString>(&field)) {
+        *text = shown;
+    } else if (auto *pair = std::get_if<TextPair>(&field)) {
+        (control.part == 0 ? pair->first : pair->second) = shown;
+    } else if (auto *chosen = std::get_if<Selection>(&field)) {
+        const int index = shown.toInt();
+        chosen->index = index >= 0 && index < control.itemCount ? index : -1;
+    } else if (auto *outputs = std::get_if<Outputs>(&field)) {
+        const int bit = 1 << control.part;
+        outputs->bits = shown == u"1" ? outputs->bits | bit : outputs->bits & ~bit;
     }
+    values.setValue(*control.row, value);
 }
