@@ -72,6 +72,10 @@ fi
 # for the prefix still runs, as after wineboot, which is as good). A pseudo-terminal it
 # holds becomes its terminal, whose hang-up makes it list its objects: not in the output.
 wineserver -p 2>/dev/null || true
+# Wine's services and its desktop start with the first program of a server and inherit that
+# program's standard streams: started here on /dev/null, so that none holds a test's or a
+# comparison's pipe open after its program has ended.
+wine wineboot < /dev/null > /dev/null 2>&1
 failed=0
 fail() {
   echo "windows-test: FAILED: $*" >&2
@@ -80,7 +84,7 @@ fail() {
 
 # --- 1. The test programs --------------------------------------------------------------
 echo "windows-test: the test programs under Wine"
-(cd "$build_dir" && ctest -j2 --timeout 300 --output-junit "$work/junit.xml" \
+(cd "$build_dir" && VARO_WINE_CAPTURE=1 ctest -j2 --timeout 300 --output-junit "$work/junit.xml" \
    --test-output-size-passed 1000000 --test-output-size-failed 1000000 \
    > "$work/ctest.log" 2>&1) || true
 tail -n 3 "$work/ctest.log"
