@@ -40,8 +40,8 @@ ControlMap::ControlMap()
                 continue;
             const RowControls line = joinedControls(view, row.channel);
             m_lines.insert(row.key(), line);
-            m_combined.append(
-                {line.set, line.read, QStringList{line.label} + line.captions, line.connectedOnly});
+            m_combined.append({line.set, line.read, QStringList{line.label} + line.captions,
+                               line.connectedOnly, joinedRows(view, row.channel)});
         }
     }
 }
@@ -67,7 +67,8 @@ const RowControls &ControlMap::line(const ParamKey &key) const
 
 const CombinedControls &ControlMap::combined(int n) const
 {
-    return m_combined.at(n - 1);
+    static const CombinedControls kNone;
+    return n >= 1 && n <= m_combined.size() ? m_combined.at(n - 1) : kNone;
 }
 
 const SinglePositionControls &ControlMap::singlePosition(int n) const

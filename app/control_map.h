@@ -15,6 +15,8 @@ struct CombinedControls {
     // Before the X select, between the two and after the Y select.
     QStringList captions;
     bool connectedOnly = false;
+    // The rows the line sets and reads, in order.
+    QList<const ParamRow *> rows;
 };
 
 // The single trigger position row of output n on the second variant.
@@ -39,7 +41,7 @@ public:
     // joins it with others.
     const RowControls &line(const ParamKey &key) const;
 
-    // The X and Y line of output n (1 to 4).
+    // The X and Y line of output n (1 to 4); one of no controls and no rows for another n.
     const CombinedControls &combined(int n) const;
     const SinglePositionControls &singlePosition(int n) const;
 
