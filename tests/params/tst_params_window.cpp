@@ -257,6 +257,20 @@ private slots:
         QCOMPARE(wrong.join(u'\n'), QString());
     }
 
+    // Each row view's group box is a group box of the window on the view's page.
+    void rowViewsStandOnTheirPages()
+    {
+        ScriptedWindow w;
+        const NameRegistry &names = w.form.context().names;
+        for (const RowView &view : rowViews()) {
+            const QString where = QString::fromUtf16(view.key);
+            const auto *group = names.get<QGroupBox>(view.groupName());
+            const auto *page = names.get<QWidget>(QString::fromUtf16(view.page));
+            QVERIFY2(group && page, qPrintable(where));
+            QVERIFY2(page->isAncestorOf(group), qPrintable(where));
+        }
+    }
+
     // Every part of every row in the map is a control of the window, of the kind the part
     // needs, and the buttons are the design's.
     void everyMappedControlExists()
