@@ -49,8 +49,10 @@ QStringList build()
                 names.append(button);
         }
     }
-    for (int n = 1; n <= 4; ++n)
-        names << map.combined(n).set << map.combined(n).read;
+    for (int n = 1; n <= 4; ++n) {
+        if (map.combined(n).connectedOnly)
+            names << map.combined(n).set << map.combined(n).read;
+    }
     // The Debug page's forced rows act on the device at once; the engineering groups have
     // their own switch.
     for (const ForcedRow &row : forcedRows(RowGroup::DebugIo)) {

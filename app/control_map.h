@@ -1,35 +1,12 @@
 #pragma once
 
+#include "app/row_views.h"
 #include "device/feature_matrix.h"
 #include "diagnostics/forced_rows.h"
-#include "params/catalogue.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-// The widgets that show one parameter row. A part the row does not have is empty.
-struct RowControls {
-    QString label;
-    QString set;
-    QString read;
-    // The value controls of the row's fields in field order (see valueControlCount).
-    QStringList values;
-    // The unit label after each value control that has one; empty where there is none.
-    QStringList units;
-    // The group box that holds the row and its kind alone (the PT output masks).
-    QString group;
-    // Captions between or after the values (the table-address select's), and the note
-    // under the row.
-    QStringList captions;
-    QString note;
-    // The Set and Read buttons are enabled exactly while a device is connected.
-    bool connectedOnly = false;
-};
-
-// How many controls show a field of a row's value: an edit, two edits for a pair, a list
-// or a radio group, a box per output of a mask.
-int valueControlCount(const ValueField &field);
 
 // The line that sets and reads the X and Y selects of one LT output together.
 struct CombinedControls {
@@ -37,6 +14,9 @@ struct CombinedControls {
     QString read;
     // Before the X select, between the two and after the Y select.
     QStringList captions;
+    bool connectedOnly = false;
+    // The rows the line sets and reads, in order.
+    QList<const ParamRow *> rows;
 };
 
 // The single trigger position row of output n on the second variant.
@@ -48,17 +28,20 @@ struct SinglePositionControls {
 };
 
 // The window's one map from what the domain knows (parameter rows, forced-output rows,
-// features, outputs) to the controls that show it. Handler senders, the controls enabled
-// while connected and the profile placement are derived from it; no other part of the
-// window spells a row's control names.
+// features, outputs) to the controls that show it. The rows' controls are named by their
+// views (app/row_views.h); handler senders, the controls enabled while connected, the
+// composition's rows and the profile placement are derived from it.
 class ControlMap
 {
 public:
     static const ControlMap &instance();
 
     const RowControls &row(const ParamKey &key) const;
+    // The controls of the stacked line that shows a row: its own, or those of the line that
+    // joins it with others.
+    const RowControls &line(const ParamKey &key) const;
 
-    // The X and Y line of output n (1 to 4).
+    // The X and Y line of output n (1 to 4); one of no controls and no rows for another n.
     const CombinedControls &combined(int n) const;
     const SinglePositionControls &singlePosition(int n) const;
 
@@ -78,6 +61,7 @@ private:
 
     QList<const ParamRow *> m_rows;
     QHash<ParamKey, RowControls> m_controls;
+    QHash<ParamKey, RowControls> m_lines;
     QList<CombinedControls> m_combined;
     QList<SinglePositionControls> m_singlePositions;
 };

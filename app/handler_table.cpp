@@ -79,7 +79,7 @@ std::vector<Sender> rowButtons(bool read)
     for (const ParamRow *row : map.rows()) {
         const RowControls &controls = map.row(row->key());
         const QString &name = read ? controls.read : controls.set;
-        if (!name.isEmpty() && !(read && !row->settable() && row->readMnemonic == u"gp"))
+        if (!name.isEmpty() && !(read && controls.readToggles))
             senders.push_back({name, {.row = row, .read = read}});
     }
     return senders;

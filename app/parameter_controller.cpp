@@ -1,6 +1,7 @@
 #include "app/parameter_controller.h"
 
 #include "app/app_context.h"
+#include "app/control_map.h"
 #include "app/controllers.h"
 #include "app/handler_table.h"
 #include "app/widgets/radio_group.h"
@@ -79,10 +80,7 @@ void ParameterController::btnPtlRClick()
 // The X select then the Y select of one LT output; a failed X conversion leaves Y unread.
 void ParameterController::btnLtxyClick(const Binding &binding)
 {
-    for (const QString &mnemonic : {u"ltx"_s, u"lty"_s}) {
-        const ParamRow *row = findRow({mnemonic, binding.number});
-        if (!row)
-            return;
+    for (const ParamRow *row : ControlMap::instance().combined(binding.number).rows) {
         if (binding.read)
             m_access.read(*row);
         else

@@ -6,8 +6,6 @@
 
 #include <array>
 
-using namespace Qt::StringLiterals;
-
 namespace
 {
 
@@ -74,29 +72,21 @@ using LineControls = std::array<QString, kLineSlots>;
 LineControls rowLineControls(const ParamRow &row, const LayoutLine &line)
 {
     const ControlMap &map = ControlMap::instance();
-    const RowControls &controls = map.row(row.key());
+    const RowControls &controls = map.line(row.key());
     if (line.shape == LineShape::E)
         return {controls.note};
-    if (row.key().mnemonic == u"plc") {
-        // The five channels share the line of channel 0: its label, then each Set button.
-        LineControls plc{controls.label};
-        for (int channel = 0; channel <= 4; ++channel)
-            plc.at(std::size_t(channel) + 1) = map.row({row.key().mnemonic, channel}).set;
-        return plc;
-    }
-    if (row.key().mnemonic == u"ltx") {
-        const int n = row.channel;
-        const CombinedControls &xy = map.combined(n);
-        return {xy.captions.value(0),
-                xy.set,
-                xy.read,
-                controls.values.value(0),
-                xy.captions.value(1),
-                map.row({u"lty"_s, n}).values.value(0),
-                xy.captions.value(2)};
+    if (line.shape == LineShape::C) {
+        // The channels of the family share the line: its label, then each one's Set button.
+        LineControls shared{controls.label};
+        std::size_t slot = 1;
+        for (const ParamRow &member : catalogue()) {
+            if (member.key().mnemonic == row.key().mnemonic && slot < shared.size())
+                shared.at(slot++) = map.row(member.key()).set;
+        }
+        return shared;
     }
     if (!controls.captions.isEmpty()) {
-        // The table-address select: each list followed by its caption.
+        // Each list followed by its caption: the table-address select, the X and Y selects.
         return {controls.label,
                 controls.set,
                 controls.read,

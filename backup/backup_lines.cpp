@@ -21,15 +21,6 @@ bool backedUp(const SyncStep &step)
            (step.mnemonic != u"ver" && step.mnemonic != u"rsp");
 }
 
-// The output enable and inverter masks are asked for without their channel, although
-// their lines carry it.
-QString backupQuery(const ParamRow &row)
-{
-    if (row.readMnemonic == u"soe" || row.readMnemonic == u"soi")
-        return row.readMnemonic;
-    return readCommand(row);
-}
-
 QString tableStartLine(int n)
 {
     return clearCommand(n);

@@ -16,7 +16,8 @@ struct ValueDef {
 // One family of rows, one row per channel. kind is the form of the value on the wire: the
 // window's text rows hold integers, all but the version and the DIP switch. shown and synced
 // are ten flags for profiles 0 to 9: where the window offers the row, and where
-// synchronisation and backup cover it.
+// synchronisation and backup cover it. The output enable and inverter masks are asked for
+// by the backup without their channel.
 struct Family {
     const char16_t *mnemonic;
     const char16_t *readMnemonic;
@@ -28,12 +29,14 @@ struct Family {
     const char16_t *readPrefix;
     const char16_t *shown;
     const char16_t *synced;
+    bool backupOmitsChannel = false;
 };
 
 using E = Encoding;
 using C = Channels;
 using V = ValueKind;
 constexpr bool kHidden = true;
+constexpr bool kBackupOmitsChannel = true;
 constexpr const char16_t *kEvery = u"1111111111";
 constexpr const char16_t *kNever = u"0000000000";
 constexpr const char16_t *kFirstVariant = u"0001111111";
@@ -53,8 +56,8 @@ constexpr std::array kFamilies{
     Family{u"dir", u"dir", C::None,       {E::Index, 2},         {},                     V::Encoded,     false,   u"",     kEvery,        kEvery},
     Family{u"isp", u"isp", C::None,       {E::Text},             {},                     V::Integer,     false,   u"",     kEvery,        kEvery},
     Family{u"abs", u"abs", C::None,       {E::Index, 2},         {},                     V::Encoded,     false,   u"",     u"0111111111", u"0111111111"},
-    Family{u"soe", u"soe", C::Zero,       {E::Mask8},            {},                     V::Encoded,     false,   u"",     u"0000000111", u"0000000111"},
-    Family{u"soi", u"soi", C::Zero,       {E::Mask8},            {},                     V::Encoded,     false,   u"",     u"0000000111", u"0000000111"},
+    Family{u"soe", u"soe", C::Zero,       {E::Mask8},            {},                     V::Encoded,     false,   u"",     u"0000000111", u"0000000111", kBackupOmitsChannel},
+    Family{u"soi", u"soi", C::Zero,       {E::Mask8},            {},                     V::Encoded,     false,   u"",     u"0000000111", u"0000000111", kBackupOmitsChannel},
 
     // The mode is written by the mode selector's selection handler, not by a Set of its own.
     Family{u"ptm", u"ptm", C::None,       {E::RadioIndex, 2},    {},                     V::Encoded,     kHidden, u"",     kEvery,        kFirstVariant},
@@ -120,6 +123,7 @@ QList<ParamRow> buildCatalogue()
             row.kind = family.kind;
             row.hidden = family.hidden;
             row.readPrefix = QString::fromUtf16(family.readPrefix);
+            row.backupOmitsChannel = family.backupOmitsChannel;
             row.shownOn = ProfileSet(family.shown);
             row.syncedOn = ProfileSet(family.synced);
             rows.append(row);

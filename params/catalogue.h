@@ -38,6 +38,8 @@ struct ParamRow {
     bool hidden = false;
     // Put in front of the reply when it is shown.
     QString readPrefix;
+    // The backup asks for the value without the channel, although its line carries it.
+    bool backupOmitsChannel = false;
     // The profiles whose window offers the row. Rows that sit in fixed places (the first
     // page, the table page, the Debug page) are offered on every profile.
     ProfileSet shownOn;

@@ -34,6 +34,11 @@ QString readCommand(const ParamRow &row)
     return withChannel(row.readMnemonic, row.channel);
 }
 
+QString backupQuery(const ParamRow &row)
+{
+    return row.backupOmitsChannel ? row.readMnemonic : readCommand(row);
+}
+
 bool replyIsValue(const ParamRow &row, const QString &reply)
 {
     return valueText(reply) && hasValueForm(row.kind, reply);

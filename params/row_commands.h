@@ -15,6 +15,10 @@ QString setCommandHead(const ParamRow &row);
 // The mnemonic and the channel if any, without a value.
 QString readCommand(const ParamRow &row);
 
+// The read command the backup sends: the mnemonic alone where the row's backup omits the
+// channel.
+QString backupQuery(const ParamRow &row);
+
 // Whether a reply to the row's read command can stand as its value: text the link accepts
 // as a value (see valueText) in the form of the row's kind. The window's Read shows a text
 // row's reply whatever it is; what the utility reports or keeps as a value must pass this.

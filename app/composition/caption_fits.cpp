@@ -1,5 +1,8 @@
 #include "app/composition/caption_fits.h"
 
+#include "app/composition/rows.h"
+#include "app/control_map.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +40,7 @@ void addForcedRows(std::vector<CaptionFit> &fits)
     }
 }
 
-// The debug IO rows, whose longest name "Dout EN 1" is 51 px at 11 px, and the two rows
-// below, whose label "Coefficient" is 52 px.
+// The debug IO rows, whose longest name "Dout EN 1" is 51 px at 11 px.
 void addDebugRows(std::vector<CaptionFit> &fits)
 {
     const QString ioRow = u"the debug IO rows at 11 px: the panel 8 px wider, each choice "
@@ -54,16 +56,36 @@ void addDebugRows(std::vector<CaptionFit> &fits)
         fits.push_back({forced + u"Off1"_s, QRect(152, 1, 43, 16), QFont::Unstretched, ioRow});
         ++i;
     }
-    const QString columns = u"labRto \"Coefficient\" is 52 px at 11 px and the Set button "
-                            u"starts at 56; both rows' buttons and fields move 6 px right"_s;
-    for (const QString &body : {u"Dsw"_s, u"Rto"_s}) {
-        fits.push_back({u"btn"_s + body, QRect(62, 16, 46, 23), QFont::Unstretched, columns});
-        fits.push_back(
-            {u"btn"_s + body + u'R', QRect(108, 16, 46, 23), QFont::Unstretched, columns});
+}
+
+// The Debug page's rows with a Set button, whose label "Coefficient" is 52 px at 11 px.
+void addColumnRows(std::vector<CaptionFit> &fits)
+{
+    const QString columns = u"the Debug page's label \"Coefficient\" is 52 px at 11 px and "
+                            u"the Set buttons start at 56; the rows' buttons and fields move "
+                            u"6 px right"_s;
+    constexpr int kRight = 6;
+    QList<const RowControls *> column;
+    for (const ParamRow *row : ControlMap::instance().rows()) {
+        const RowView *view = rowView(row->key().mnemonic);
+        if (view && view->line == RowLine::Column && row->settable())
+            column.append(&ControlMap::instance().row(row->key()));
     }
-    fits.push_back({u"edtDsw"_s, QRect(158, 17, 69, 21), QFont::Unstretched, columns});
-    fits.push_back({u"edtRto1"_s, QRect(158, 17, 69, 21), QFont::Unstretched, columns});
-    fits.push_back({u"edtRto2"_s, QRect(158, 41, 69, 21), QFont::Unstretched, columns});
+    for (const RowControls *controls : column) {
+        for (const auto &[button, left] : {std::pair{controls->set, rows::kColumnSetX},
+                                           std::pair{controls->read, rows::kColumnReadX}})
+            fits.push_back({button,
+                            QRect(left + kRight, 16, rows::kColumnButtonWidth, rows::kButtonHeight),
+                            QFont::Unstretched, columns});
+    }
+    for (const RowControls *controls : column) {
+        for (int place = 0; place < controls->values.size(); ++place)
+            fits.push_back({controls->values.at(place),
+                            QRect(rows::kColumnValueX + kRight,
+                                  rows::kColumnValueTop + place * rows::kColumnValuePitch,
+                                  rows::kColumnValueWidth, rows::kValueHeight),
+                            QFont::Unstretched, columns});
+    }
 }
 
 std::vector<CaptionFit> buildFits()
@@ -128,6 +150,7 @@ std::vector<CaptionFit> buildFits()
     }
     addForcedRows(fits);
     addDebugRows(fits);
+    addColumnRows(fits);
     return fits;
 }
 

@@ -16,33 +16,9 @@ QString numbered(const QString &body, int n)
 
 void addSinglePositionGroup(ControlTable &t)
 {
-    using namespace rows;
     const QString group = u"gbPageTrigger1"_s;
     t.push_back({group, ControlKind::GroupBox, u"tsPage3"_s, QRect(120, 10, 500, 399), {}});
-    for (int n = 1; n <= 4; ++n) {
-        addRow(t, group, numbered(u"Ptp"_s, n), Value::Edit);
-        // The second variant's twin takes the same place; the profile shows one of them.
-        addRow(t, group, numbered(u"O1Ptp"_s, n), Value::Edit);
-    }
-    for (int n = 1; n <= 4; ++n)
-        addRow(t, group, numbered(u"Ptd"_s, n), Value::Edit, true, u"us"_s);
-    addRow(t, group, u"Ple"_s, Value::Combo);
-
-    t.push_back(stacked(u"labPlc"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
-    const QStringList plcCaptions{u"ALL"_s, u"LT1"_s, u"LT2"_s, u"LT3"_s, u"LT4"_s};
-    for (int i = 0; i < plcCaptions.size(); ++i)
-        t.push_back(stacked(numbered(u"btnPlc"_s, i), ControlKind::Button, group, kButtonHeight,
-                            plcCaptions.at(i)));
-
-    for (int n = 1; n <= 4; ++n)
-        addRow(t, group, numbered(u"Pls"_s, n), Value::Edit);
-
-    t.push_back(stacked(u"labPtja"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
-    t.push_back(stacked(u"btnPtj"_s, ControlKind::Button, group, kButtonHeight, u"設定"_s));
-    t.push_back(stacked(u"cbPtj1"_s, ControlKind::ComboBox, group, kValueHeight));
-    t.push_back(stacked(u"labPtjb"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
-    t.push_back(stacked(u"cbPtj2"_s, ControlKind::ComboBox, group, kValueHeight));
-    t.push_back(stacked(u"labPtjc"_s, ControlKind::Label, group, kLabelHeight, {}, SmallSans));
+    rows::addRows(t, group);
 }
 
 void addTableGroup(ControlTable &t)
@@ -116,7 +92,6 @@ void addTableGroup(ControlTable &t)
 
 void addHiddenAndWiringGroups(ControlTable &t)
 {
-    using namespace rows;
     // Holds the per-output reload positions behind the table page and the PT mode's Read
     // button; handlers use them, no user ever sees them.
     t.push_back({u"gbPageTable3"_s,
@@ -125,15 +100,10 @@ void addHiddenAndWiringGroups(ControlTable &t)
                  QRect(120, 10, 500, 150),
                  {},
                  Hidden});
-    for (int n = 1; n <= 4; ++n)
-        addFixedRow(t, u"gbPageTable3"_s, numbered(u"Ptl"_s, n), rowTop(n - 1));
-    t.push_back({u"btnPtmR"_s, ControlKind::Button, u"gbPageTable3"_s,
-                 QRect(kReadX, rowTop(4), kReadWidth, kButtonHeight), u"讀取"_s});
+    rows::addRows(t, u"gbPageTable3"_s);
 
     t.push_back({u"gbPto"_s, ControlKind::GroupBox, u"tsPage3"_s, QRect(120, 408, 500, 121), {}});
-    const QStringList outputs{u"PT1"_s, u"PT2"_s, u"PT3"_s, u"PT4"_s};
-    for (int n = 1; n <= 4; ++n)
-        addCheckRow(t, u"gbPto"_s, numbered(u"Pto"_s, n), numbered(u"cbPto"_s, n), outputs);
+    rows::addRows(t, u"gbPto"_s);
 }
 
 } // namespace

@@ -27,7 +27,6 @@ const IoRow kIoRows[] = {
 
 ControlTable page6()
 {
-    using namespace rows;
     ControlTable t;
     t.push_back(
         {u"gbDebugIoTest"_s, ControlKind::GroupBox, u"tsPage6"_s, QRect(8, 8, 230, 100), {}});
@@ -49,28 +48,8 @@ ControlTable page6()
         ++i;
     }
 
-    t.push_back({u"gbDsw"_s, ControlKind::GroupBox, u"tsPage6"_s, QRect(8, 108, 230, 46), {}});
-    t.push_back({u"labDsw"_s, ControlKind::Label, u"gbDsw"_s, QRect(6, 20, 48, 15), {}, SmallSans});
-    t.push_back({u"btnDsw"_s, ControlKind::Button, u"gbDsw"_s, QRect(56, 16, 46, kButtonHeight),
-                 u"設定"_s});
-    t.push_back({u"btnDswR"_s, ControlKind::Button, u"gbDsw"_s, QRect(102, 16, 46, kButtonHeight),
-                 u"讀取"_s});
-    t.push_back({u"edtDsw"_s, ControlKind::Edit, u"gbDsw"_s, QRect(152, 17, 69, 21), u"0"_s});
-
-    t.push_back({u"gbRto"_s, ControlKind::GroupBox, u"tsPage6"_s, QRect(8, 154, 230, 69), {}});
-    t.push_back({u"labRto"_s, ControlKind::Label, u"gbRto"_s, QRect(6, 20, 48, 15), {}, SmallSans});
-    t.push_back({u"btnRto"_s, ControlKind::Button, u"gbRto"_s, QRect(56, 16, 46, kButtonHeight),
-                 u"設定"_s});
-    t.push_back({u"btnRtoR"_s, ControlKind::Button, u"gbRto"_s, QRect(102, 16, 46, kButtonHeight),
-                 u"讀取"_s});
-    t.push_back({u"edtRto1"_s, ControlKind::Edit, u"gbRto"_s, QRect(152, 17, 69, 21), u"0"_s});
-    t.push_back({u"edtRto2"_s, ControlKind::Edit, u"gbRto"_s, QRect(152, 41, 69, 21), u"0"_s});
-
-    t.push_back({u"gbGsw"_s, ControlKind::GroupBox, u"tsPage6"_s, QRect(8, 223, 230, 46), {}});
-    t.push_back({u"btnGsw"_s, ControlKind::Button, u"gbGsw"_s, QRect(8, 16, 115, kButtonHeight),
-                 u"讀取"_s});
-    t.push_back({u"edtGsw"_s, ControlKind::Edit, u"gbGsw"_s, QRect(128, 17, 95, 21), u"0"_s,
-                 ReadOnly | MenuColour});
+    // The rows of the page stand under the IO group, each in a group box of its own.
+    rows::addColumn(t, u"tsPage6"_s, 108);
     return t;
 }
 

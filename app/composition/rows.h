@@ -2,11 +2,11 @@
 
 #include "app/composition/control_def.h"
 
-// Parameter rows: label, Set, Read, value, unit. The rows of the stacked sections (gbBase,
-// gbPageTrigger1, gbPto, gbLineTrigger, gbOption) get their place and width from the
-// profile layout (app/profile_layout.cpp) and are built here with their heights only; the
-// rows that no profile moves (the table page's base rows, the hidden groups, the debug
-// page) stay in the design columns below.
+// Parameter rows: label, Set, Read, value, unit, built from their views (app/row_views.h).
+// The rows of the stacked sections (gbBase, gbPageTrigger1, gbPto, gbLineTrigger, gbOption)
+// get their place and width from the profile layout (app/profile_layout.cpp) and are built
+// here with their heights only; the rows that no profile moves (the hidden groups, the debug
+// page) stand in the design columns below.
 namespace rows
 {
 
@@ -24,7 +24,15 @@ constexpr int kReadWidth = 53;
 constexpr int kValueX = 219;
 constexpr int kValueWidth = 116;
 
-enum class Value { None, Edit, Combo };
+// The Debug page's rows, each in a group box of its own: narrow buttons and fields.
+constexpr int kColumnSetX = 56;
+constexpr int kColumnReadX = 102;
+constexpr int kColumnButtonWidth = 46;
+constexpr int kColumnValueX = 152;
+constexpr int kColumnValueWidth = 69;
+constexpr int kColumnValueTop = 17;
+// The second field of a pair stands under the first.
+constexpr int kColumnValuePitch = 24;
 
 // Top of design row i of a group: 22 pixels down, then alternately 24 and 25 apart.
 int rowTop(int index);
@@ -33,22 +41,13 @@ int rowTop(int index);
 ControlDef stacked(const QString &name, ControlKind kind, const QString &parent, int height,
                    const QString &caption = {}, int flags = NoFlags);
 
-// A stacked row's unit label; the profile layout keeps its width.
-ControlDef unitLabel(const QString &name, const QString &parent, const QString &unit);
+// Appends the rows whose views stand in the group box, in the views' order: the lines of
+// a stacked section, the lines of a group that never shows, or the Set and Read buttons
+// of rows whose values stand on a joined line.
+void addRows(ControlTable &table, const QString &group);
 
-// Appends a stacked row's label, Set button, optional Read button, value control and
-// optional unit label, all named after body ("Ptp1" gives labPtp1, btnPtp1, btnPtp1R,
-// edtPtp1).
-void addRow(ControlTable &table, const QString &parent, const QString &body, Value value,
-            bool hasRead = true, const QString &unit = {});
-
-// A stacked row whose value is a strip of check boxes named prefix + 1.. with the given
-// captions.
-void addCheckRow(ControlTable &table, const QString &parent, const QString &body,
-                 const QString &boxPrefix, const QStringList &captions);
-
-// Appends a row with an edit in the design columns at the given top, for rows that no
-// profile moves.
-void addFixedRow(ControlTable &table, const QString &parent, const QString &body, int top);
+// Appends, down the page from the given top, a group box for each row of the page that
+// stands in a column, with the row's controls.
+void addColumn(ControlTable &table, const QString &page, int top);
 
 } // namespace rows

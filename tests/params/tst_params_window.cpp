@@ -18,11 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +110,66 @@ struct SimWindow : Window {
     SimProcess sim;
 };
 
+// Every row's controls as the design's pages name them, written out here: label, Set and
+// Read, then the value controls, the unit labels, the captions after the values, the note
+// and the group box, each part "-" where the row has none; %1 is the row's channel.
+constexpr const char *kDesignNames[][2] = {
+    {"ver", "labVer - btnVer | edtVer | - | - | - | gbVer"},
+    {"fac", "labFac btnFac - | - | - | - | - | gbSave"},
+    {"fsp", "labFsp btnFsp - | - | - | - | - | gbSave"},
+    {"flp", "labFlp btnFlp - | - | - | - | - | gbSave"},
+    {"rsp", "labGp btnRsp btnGp | edtRsp | - | - | - | gbBase"},
+    {"gp", "- - btnGpTimer | edtGpTimer | - | - | - | gbBase"},
+    {"si0", "labSi0 btnSi0 btnSi0R | cbSi0 | - | - | - | gbBase"},
+    {"ifp", "labIfp btnIfp btnIfpR | edtIfp | - | - | - | gbBase"},
+    {"si1", "labSi1 btnSi1 btnSi1R | cbSi1 | - | - | - | gbBase"},
+    {"dir", "labDir btnDir btnDirR | cbDir | - | - | - | gbBase"},
+    {"isp", "labIsp btnIsp btnIspR | edtIsp | - | - | - | gbBase"},
+    {"abs", "labAbs btnAbs btnAbsR | cbAbs | - | - | - | gbBase"},
+    {"soe", "labSoe btnSoe btnSoeR | cbSoe1 cbSoe2 cbSoe3 cbSoe4 cbSoe5 cbSoe6 cbSoe7 cbSoe8 | - "
+            "| - | - | gbBase"},
+    {"soi", "labSoi btnSoi btnSoiR | cbSoi1 cbSoi2 cbSoi3 cbSoi4 cbSoi5 cbSoi6 cbSoi7 cbSoi8 | - "
+            "| - | - | gbBase"},
+    {"ptm", "- - btnPtmR | rgPtm | - | - | - | gbPageTable3"},
+    {"ptp", "labPtp%1 btnPtp%1 btnPtp%1R | edtPtp%1 | - | - | - | gbPageTrigger1"},
+    {"ptj", "labPtja btnPtj - | cbPtj1 cbPtj2 | - | labPtjb labPtjc | - | gbPageTrigger1"},
+    {"ptd", "labPtd%1 btnPtd%1 btnPtd%1R | edtPtd%1 | labPtd%1E | - | - | gbPageTrigger1"},
+    {"ple", "labPle btnPle btnPleR | cbPle | - | - | - | gbPageTrigger1"},
+    {"plc", "labPlc btnPlc%1 - | - | - | - | - | gbPageTrigger1"},
+    {"pls", "labPls%1 btnPls%1 btnPls%1R | edtPls%1 | - | - | - | gbPageTrigger1"},
+    {"ptl", "labPtl%1 btnPtl%1 btnPtl%1R | edtPtl%1 | - | - | - | gbPageTable3"},
+    {"pto",
+     "labPto%1 btnPto%1 btnPto%1R | cbPto%11 cbPto%12 cbPto%13 cbPto%14 | - | - | - | gbPto"},
+    {"lti", "labLti btnLti btnLtiR | cbLti | - | - | - | gbLineTrigger"},
+    {"ifl", "labIfl btnIfl btnIflR | edtIfl | - | - | - | gbLineTrigger"},
+    {"mul", "labMul btnMul btnMulR | edtMul | - | - | - | gbLineTrigger"},
+    {"div", "labDiv btnDiv btnDivR | edtDiv | - | - | - | gbLineTrigger"},
+    {"drp", "labDrp btnDrp btnDrpR | edtDrp | - | - | - | gbLineTrigger"},
+    {"ltm", "labLtm%1 btnLtm%1 btnLtm%1R | cbLtm%1 | - | - | - | gbLineTrigger"},
+    {"ltd", "labLtd%1 btnLtd%1 btnLtd%1R | edtLtd%1 | labLtd%1E | - | - | gbLineTrigger"},
+    {"ltx", "- btnLtx%1 btnLtx%1R | cbLtx%1 | - | - | - | gbLineTrigger2"},
+    {"lty", "- btnLty%1 btnLty%1R | cbLty%1 | - | - | - | gbLineTrigger2"},
+    {"lto", "labLto%1 btnLto%1 btnLto%1R | cbLto%11 cbLto%12 cbLto%13 cbLto%14 | - | - | - "
+            "| gbLineTrigger"},
+    {"lts", "labLts btnLts btnLtsR | edtLts | labLtsE | - | memLts | gbOption"},
+    {"pts", "labPts btnPts btnPtsR | edtPts | labPtsE | - | - | gbOption"},
+    {"od", "labOd btnOd btnOdR | edtOd1 edtOd2 | labOd1E labOd2E | - | memOd | gbOption"},
+    {"dsw", "labDsw btnDsw btnDswR | edtDsw | - | - | - | gbDsw"},
+    {"rto", "labRto btnRto btnRtoR | edtRto1 edtRto2 | - | - | - | gbRto"},
+    {"gsw", "- - btnGsw | edtGsw | - | - | - | gbGsw"},
+};
+
+// The names of one part, "-" for none.
+QString part(const QStringList &names)
+{
+    QStringList given;
+    for (const QString &name : names) {
+        if (!name.isEmpty())
+            given.append(name);
+    }
+    return given.isEmpty() ? u"-"_s : given.join(u' ');
+}
+
 } // namespace
 
 // The window's side of parameter access: its controls as the rows' values, the handlers, the
@@ -145,6 +208,66 @@ private slots:
                     QFAIL(qPrintable(name));
                 break;
             }
+        }
+    }
+
+    // Each row's controls in the map, the names its view gives by the naming rule, are the
+    // ones the design lists for the row, and so are the joined X and Y lines and the second
+    // variant's single positions.
+    void everyRowHasTheDesignsNames()
+    {
+        const ControlMap &map = ControlMap::instance();
+        QStringList wrong;
+        QSet<QString> used;
+        for (const ParamRow &row : catalogue()) {
+            const QString key = row.key().mnemonic;
+            const auto *design =
+                std::find_if(std::begin(kDesignNames), std::end(kDesignNames),
+                             [&](const auto &entry) { return QLatin1StringView(entry[0]) == key; });
+            if (design == std::end(kDesignNames)) {
+                wrong.append(key + u": not in the design's list"_s);
+                continue;
+            }
+            used.insert(key);
+            const QString expected =
+                QString::fromLatin1((*design)[1]).replace(u"%1"_s, QString::number(row.channel));
+            const RowControls &c = map.row(row.key());
+            const QString found = part({c.label}) + u' ' + part({c.set}) + u' ' + part({c.read}) +
+                                  u" | "_s + part(c.values) + u" | "_s + part(c.units) + u" | "_s +
+                                  part(c.captions) + u" | "_s + part({c.note}) + u" | "_s +
+                                  part({c.group});
+            if (found != expected)
+                wrong.append(key + u' ' + QString::number(row.channel) + u": "_s + found);
+        }
+        QCOMPARE(used.size(), qsizetype(std::size(kDesignNames)));
+        for (int n = 1; n <= 4; ++n) {
+            const QString digit = QString::number(n);
+            const CombinedControls &xy = map.combined(n);
+            QCOMPARE(xy.set, u"btnLtxy"_s + digit);
+            QCOMPARE(xy.read, u"btnLtxy"_s + digit + u'R');
+            QCOMPARE(xy.captions,
+                     (QStringList{u"labLtxy"_s + digit + u'a', u"labLtxy"_s + digit + u'b',
+                                  u"labLtxy"_s + digit + u'c'}));
+            const SinglePositionControls &single = map.singlePosition(n);
+            QCOMPARE(single.label, u"labO1Ptp"_s + digit);
+            QCOMPARE(single.set, u"btnO1Ptp"_s + digit);
+            QCOMPARE(single.read, u"btnO1Ptp"_s + digit + u'R');
+            QCOMPARE(single.edit, u"edtO1Ptp"_s + digit);
+        }
+        QCOMPARE(wrong.join(u'\n'), QString());
+    }
+
+    // Each row view's group box is a group box of the window on the view's page.
+    void rowViewsStandOnTheirPages()
+    {
+        ScriptedWindow w;
+        const NameRegistry &names = w.form.context().names;
+        for (const RowView &view : rowViews()) {
+            const QString where = QString::fromUtf16(view.key);
+            const auto *group = names.get<QGroupBox>(view.groupName());
+            const auto *page = names.get<QWidget>(QString::fromUtf16(view.page));
+            QVERIFY2(group && page, qPrintable(where));
+            QVERIFY2(page->isAncestorOf(group), qPrintable(where));
         }
     }
 
