@@ -132,14 +132,18 @@ QString Link::collectLine(LineAssembler::EndRule rule, int idleLimitMs)
     qint64 lastByte = start;
     try {
         for (;;) {
-            if (m_port.inputCount() > 0) {
-                lastByte = m_clock();
-                ++m_bytesReceived;
-                if (line.take(m_port.readByte())) {
-                    ended = true;
-                    break;
+            if (qint64 waiting = m_port.inputCount(); waiting > 0) {
+                // The bytes already here are taken together, with one look at the clock.
+                bool full = false;
+                for (; waiting > 0 && !ended && !full; --waiting) {
+                    ++m_bytesReceived;
+                    ended = line.take(m_port.readByte());
+                    full = ++taken >= kMaxReplyBytes;
                 }
-                if (++taken >= kMaxReplyBytes || lastByte - start >= kMaxReplyMs)
+                if (ended)
+                    break;
+                lastByte = m_clock();
+                if (full || lastByte - start >= kMaxReplyMs)
                     break;
                 continue;
             }
