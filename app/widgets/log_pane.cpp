@@ -56,11 +56,10 @@ void LogPane::showPendingLines()
     end.movePosition(QTextCursor::End);
     end.beginEditBlock();
     const bool intoLastLine = m_empty || (m_answerLineOpen && end.block().text().isEmpty());
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        if (i > 0 || !intoLastLine)
-            end.insertBlock();
-        end.insertText(m_pending.at(i));
-    }
+    // One insertion for the whole batch: each line break becomes a block, as insertBlock()
+    // makes it, but the document and its layout hear of the change once.
+    const QString lines = m_pending.join(u'\n');
+    end.insertText(intoLastLine ? lines : u'\n' + lines);
     end.endEditBlock();
     m_pending.clear();
     m_empty = false;
