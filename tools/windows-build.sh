@@ -7,8 +7,8 @@
 #   ${VARO_WINDOWS_QT:-$HOME/.cache/varo-windows-qt}/<key>/qt
 # <key> names what makes it (Qt version and Debian patch level, configure options, MinGW
 # version, the toolchain file, the Serial Port archive); the stamp file beside it is written
-# last, so a folder without it is unfinished and gets resumed. That takes about an hour on
-# two cores; every later run finds the folder and only builds the programs.
+# last, so a folder without it is unfinished and gets resumed. That takes about 40 minutes on
+# two idle cores; every later run finds the folder and only builds the programs.
 #
 # Then the programs and the test programs are cross-built in build-windows/ (or
 # $VARO_WINDOWS_BUILD_DIR) with the toolchain file cmake/mingw-w64-x86_64.cmake, and packaged:
@@ -94,7 +94,7 @@ build_qt() {
   work="$dir/work"
   version=$(host_qt_version)
   mkdir -p "$work"
-  echo "windows-build: building Qt $version for Windows in $dir (about an hour on two cores)"
+  echo "windows-build: building Qt $version for Windows in $dir (about 40 minutes on two idle cores)"
   rm -f "$dir/stamp"
   # The Windows Qt chain-loads its toolchain file from every later build: a copy that stays.
   cp "$toolchain" "$dir/toolchain.cmake"
